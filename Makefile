@@ -1,0 +1,25 @@
+# The two commands a reader or a developer needs:
+#   make run   installs what is missing, builds, and starts the magazine in build/issue
+#   make test  installs what is missing, builds, and runs every test
+BUILD ?= build
+ARGS ?=
+
+.PHONY: all deps configure run test clean
+
+all: configure
+	cmake --build $(BUILD)
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja
+
+run: all
+	cd $(BUILD)/issue && ../vlma1 $(ARGS)
+
+test: all
+	ctest --test-dir $(BUILD) --output-on-failure -j2
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,58 @@
+// The headless backend. See headless.h.
+#include "platform/backends/headless.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "platform/keyboard.h"
+#include "platform/runtime.h"
+#include "platform/snapshot.h"
+
+namespace vlma1 {
+
+void HeadlessBackend::Fire() {
+  const ScriptItem& item = script_[next_++];
+  if (item.kind == ScriptItem::Kind::Snap) {
+    WriteSnapshot(item.snapName);
+  } else {
+    for (std::uint8_t byte : item.bytes) Keyboard.bytes.push_back(byte);
+  }
+}
+
+// Untimed snaps are taken and the next untimed key is typed; a timed item
+// waits for its moment.
+void HeadlessBackend::LookForKey() {
+  while (next_ < script_.size() && !NextIsTimed()) {
+    bool isKey = script_[next_].kind == ScriptItem::Kind::Key;
+    Fire();
+    if (isKey) return;
+  }
+  if (next_ >= script_.size()) ScriptRanOut();
+}
+
+void HeadlessBackend::WaitForKey() {
+  while (Keyboard.bytes.empty()) {
+    if (next_ >= script_.size()) ScriptRanOut();
+    if (NextIsTimed()) {
+      AdvanceTo(std::max(now_, NextDue()));
+    } else {
+      LookForKey();
+    }
+  }
+}
+
+void HeadlessBackend::AdvanceTo(std::uint64_t time) {
+  while (NextIsTimed() && NextDue() <= time) {
+    now_ = std::max(now_, NextDue());
+    Fire();
+  }
+  now_ = std::max(now_, time);
+}
+
+void HeadlessBackend::ScriptRanOut() {
+  WriteSnapshot("final");
+  std::cerr << "vlma1: the key script has run out; wrote the snapshot \"final\"\n";
+  EndProgram(EndKind::ScriptEnded, kScriptEndedExitCode);
+}
+
+}  // namespace vlma1

@@ -1,0 +1,107 @@
+// DOS-style files over the host's C library. See files.h.
+#include "platform/files.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <utility>
+
+#include "platform/runtime.h"
+#include "platform/trace.h"
+
+namespace vlma1 {
+
+int DosErrorFromErrno(int error) {
+  switch (error) {
+    case ENOENT:
+      return 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return 3;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    default:
+      return 5;
+  }
+}
+
+DosFile::DosFile(DosFile&& other) noexcept
+    : file_(std::exchange(other.file_, nullptr)), name_(std::move(other.name_)), place_(std::move(other.place_)) {}
+
+DosFile& DosFile::operator=(DosFile&& other) noexcept {
+  if (this != &other) {
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = std::exchange(other.file_, nullptr);
+    name_ = std::move(other.name_);
+    place_ = std::move(other.place_);
+  }
+  return *this;
+}
+
+DosFile::~DosFile() {
+  if (file_ != nullptr) {
+    std::fclose(file_);
+    TraceEvent("close " + name_);
+  }
+}
+
+DosFile DosFile::Create(const std::string& name, const std::string& place) {
+  TraceEvent("create " + name);
+  std::FILE* file = std::fopen(name.c_str(), "wb");
+  if (file == nullptr) RunError(DosErrorFromErrno(errno), place);
+  NoteFileCreated(name);
+  return DosFile(file, name, place);
+}
+
+DosFile DosFile::Open(const std::string& name, const std::string& place) {
+  TraceEvent("open " + name);
+  // A directory opens under Linux's C library; under DOS it is access denied.
+  struct stat info {};
+  if (stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) RunError(5, place);
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  if (file == nullptr) RunError(DosErrorFromErrno(errno), place);
+  return DosFile(file, name, place);
+}
+
+void DosFile::Read(void* into, std::size_t count) {
+  if (ReadSome(into, count) != count) RunError(100, place_);
+}
+
+std::size_t DosFile::ReadSome(void* into, std::size_t count) {
+  if (file_ == nullptr) RunError(103, place_);
+  std::size_t got = std::fread(into, 1, count, file_);
+  if (got < count && std::ferror(file_)) RunError(100, place_);
+  return got;
+}
+
+void DosFile::Write(const void* from, std::size_t count) {
+  if (file_ == nullptr) RunError(103, place_);
+  if (std::fwrite(from, 1, count, file_) != count) RunError(101, place_);
+}
+
+std::uint64_t DosFile::Size() {
+  if (file_ == nullptr) RunError(103, place_);
+  struct stat info {};
+  if (fstat(fileno(file_), &info) != 0) RunError(100, place_);
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
+void DosFile::Seek(std::uint64_t position) {
+  if (position > Size()) RunError(100, place_);
+  if (std::fseek(file_, static_cast<long>(position), SEEK_SET) != 0) RunError(100, place_);
+}
+
+void DosFile::Close() {
+  if (file_ == nullptr) return;
+  int result = std::fclose(std::exchange(file_, nullptr));
+  TraceEvent("close " + name_);
+  if (result != 0) RunError(101, place_);
+}
+
+void DeleteDosFile(const std::string& name, const std::string& place) {
+  TraceEvent("delete " + name);
+  if (std::remove(name.c_str()) != 0) RunError(DosErrorFromErrno(errno), place);
+  NoteFileDeleted(name);
+}
+
+}  // namespace vlma1

@@ -1,0 +1,60 @@
+// Files of the stand-in PC: plain names in the current directory, opened,
+// read, written and deleted the way the original run-time did it. Every
+// failure ends the program through the run-time error path with the DOS
+// error number (2 file not found, 3 path not found, 4 too many open files,
+// 5 access denied) or the run-time's own code (100 read past the end or a
+// failed read, 101 a failed write). The caller names the place that shows in
+// the report, e.g. `LoadScreenFile("2.tmp")`.
+//
+// A DosFile closes itself when it goes out of scope; Close reports a failure.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace vlma1 {
+
+class DosFile {
+ public:
+  DosFile() = default;
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+  DosFile(DosFile&& other) noexcept;
+  DosFile& operator=(DosFile&& other) noexcept;
+  ~DosFile();
+
+  // Creates the file, or truncates an existing one, for writing.
+  static DosFile Create(const std::string& name, const std::string& place);
+  // Opens an existing file for reading.
+  static DosFile Open(const std::string& name, const std::string& place);
+
+  // Reads exactly `count` bytes; fewer available is run-time error 100.
+  void Read(void* into, std::size_t count);
+  // Reads up to `count` bytes and returns how many came (0 at the end).
+  std::size_t ReadSome(void* into, std::size_t count);
+  void Write(const void* from, std::size_t count);
+  // Moves to a byte position; past the end is run-time error 100.
+  void Seek(std::uint64_t position);
+  std::uint64_t Size();
+  void Close();
+
+  bool IsOpen() const { return file_ != nullptr; }
+  const std::string& Name() const { return name_; }
+
+ private:
+  DosFile(std::FILE* file, std::string name, std::string place) : file_(file), name_(std::move(name)), place_(std::move(place)) {}
+
+  std::FILE* file_ = nullptr;
+  std::string name_;
+  std::string place_;
+};
+
+// Deletes a file; a missing one is run-time error 2.
+void DeleteDosFile(const std::string& name, const std::string& place);
+
+// The DOS error number for a failed open, create or delete.
+int DosErrorFromErrno(int error);
+
+}  // namespace vlma1

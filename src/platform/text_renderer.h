@@ -1,0 +1,53 @@
+// Turns the text screen into pixels: the VGA 9x16 glyphs of code page 437,
+// coloured through the attribute registers and the DAC as they stand.
+//
+// The glyphs come from Debian's fonts-pc (Px_IBM_VGA9.ttf), rasterised once
+// with FreeType at their native size, which reproduces the ROM bitmaps. The
+// same renderer serves headless snapshots and the window, so both show the
+// same pixels for the same moment.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/video.h"
+
+namespace vlma1 {
+
+// A picture as 8-bit red, green, blue triples, row by row from the top left.
+struct RgbImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // width * height * 3
+};
+
+// Whether blinking characters are drawn in the phase where they show or where
+// they vanish (their cells then show only the background).
+enum class BlinkPhase { Shown, Hidden };
+
+// Whether the hardware cursor is drawn (when Video says it is visible).
+enum class CursorDrawing { Drawn, Left };
+
+constexpr int kGlyphWidth = 9;
+constexpr int kGlyphHeight = 16;
+
+// Renders the 720x400 text screen of `video`: each cell's glyph in its
+// foreground colour on its background colour. With BlinkMode::Blink, bit 7
+// of the attribute makes the glyph blink and the background uses bits 4-6;
+// with BlinkMode::BrightBackground bits 4-7 give one of 16 backgrounds.
+// The cursor, when drawn and visible, fills its scan lines (start to end of
+// the cursor shape) of its cell in the cell's foreground colour.
+RgbImage RenderTextScreen(const VideoState& video, BlinkPhase phase, CursorDrawing cursor);
+
+// Writes an RGB image as a PNG file. Returns false (errno set where the
+// system gave one) when the file cannot be written.
+bool WritePng(const std::string& path, const RgbImage& image);
+
+// The glyph bitmap of a CP437 byte in the 9x16 face: 16 rows, bit 8 the
+// leftmost of the nine columns. Throws std::runtime_error naming the font file
+// when the font cannot be loaded.
+const std::array<std::uint16_t, kGlyphHeight>& VgaGlyph9x16(std::uint8_t character);
+
+}  // namespace vlma1

@@ -1,0 +1,76 @@
+// The magazine shell: start-up and exit, the selection menus, the snapshot
+// files, the prompt marquee and the built-in screens.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+
+namespace vlma1 {
+
+// --- Built-in screens -----------------------------------------------------
+
+// The seven screens compiled into the program, in their resource order.
+enum class BuiltInScreen : int {
+  SoundMenuScreen = 0,
+  InterfaceMenuScreen = 1,
+  InterfacePreview1 = 2,
+  InterfacePreview2 = 3,
+  InterfacePreview3 = 4,
+  InterfacePreview4 = 5,
+  ReaderFrame = 6,
+};
+
+constexpr std::size_t kScreenResourceSize = 4006;
+
+// The whole resource: width, height and cell-data length as 16-bit words,
+// then the 4000 cell bytes.
+std::span<const std::uint8_t, kScreenResourceSize> ScreenResource(BuiltInScreen screen);
+// The preview (and main-menu) screen of interface 1 to 4.
+BuiltInScreen InterfacePreview(int variant);
+// Copies the screen's 4000 cell bytes into video memory in one block.
+void ShowBuiltInScreen(BuiltInScreen screen);
+
+// --- Snapshot files and the marquee -----------------------------------------
+
+// Writes the current text screen to the named file (created or truncated).
+void SaveScreenFile(const std::string& name);
+// Reads the named file's 4000 bytes, deletes the file, then shows the bytes.
+// The screen changes only once the whole file has been read and deleted.
+void LoadScreenFile(const std::string& name);
+
+// Animates `text` (first character at screen column column + 1 of `row`)
+// until the user presses a key the viewer acts on; leaves it in LastKey.
+void MarqueePrompt(const std::string& text, std::uint8_t column, std::uint8_t row, std::uint16_t delay);
+
+// --- Start-up menus ------------------------------------------------------------
+
+// Device codes of the sound-device menu.
+constexpr std::uint16_t kDeviceSoundBlaster = 7;
+constexpr std::uint16_t kDeviceDaConverter = 1;
+constexpr std::uint16_t kDeviceStereoOnOne = 10;
+constexpr std::uint16_t kDevicePcSpeaker = 0;
+constexpr std::uint16_t kDeviceSilent = 255;
+
+// The sound-device menu: a device code, or nothing for "Exit" (Esc or Enter
+// on the Exit row). Expects its screen shown, light green on black current.
+std::optional<std::uint16_t> SoundDeviceMenu();
+// The interface menu: an interface number 1 to 4, or nothing for Esc.
+std::optional<int> InterfaceMenu();
+
+// --- The program ---------------------------------------------------------------
+
+// The cursor row found at start, where the cursor goes back at the end.
+extern std::uint8_t SavedCursorRow;
+extern std::uint16_t SoundDeviceCode;
+extern bool MusicActive;
+
+// The whole program, from the command-line check to the end. args[0] is
+// the program's name. Ends through Halt (exit code 1) or a run-time error.
+void RunMagazine(const std::vector<std::string>& args);
+
+}  // namespace vlma1
