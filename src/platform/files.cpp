@@ -2,6 +2,7 @@
 #include "platform/files.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <sys/stat.h>
 #include <utility>
 
@@ -10,10 +11,14 @@
 
 namespace vlma1 {
 
-int DosErrorFromErrno(int error) {
+int DosErrorFor(int error, const std::string& name) {
   switch (error) {
-    case ENOENT:
-      return 2;
+    case ENOENT: {
+      // DOS tells a missing file (2) from a missing folder on its path (3).
+      std::filesystem::path parent = std::filesystem::path(name).parent_path();
+      std::error_code ignored;
+      return parent.empty() || std::filesystem::is_directory(parent, ignored) ? 2 : 3;
+    }
     case ENOTDIR:
     case ENAMETOOLONG:
       return 3;
@@ -48,7 +53,7 @@ DosFile::~DosFile() {
 DosFile DosFile::Create(const std::string& name, const std::string& place) {
   TraceEvent("create " + name);
   std::FILE* file = std::fopen(name.c_str(), "wb");
-  if (file == nullptr) RunError(DosErrorFromErrno(errno), place);
+  if (file == nullptr) RunError(DosErrorFor(errno, name), place);
   NoteFileCreated(name);
   return DosFile(file, name, place);
 }
@@ -59,7 +64,7 @@ DosFile DosFile::Open(const std::string& name, const std::string& place) {
   struct stat info {};
   if (stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) RunError(5, place);
   std::FILE* file = std::fopen(name.c_str(), "rb");
-  if (file == nullptr) RunError(DosErrorFromErrno(errno), place);
+  if (file == nullptr) RunError(DosErrorFor(errno, name), place);
   return DosFile(file, name, place);
 }
 
@@ -100,7 +105,7 @@ void DosFile::Close() {
 
 void DeleteDosFile(const std::string& name, const std::string& place) {
   TraceEvent("delete " + name);
-  if (std::remove(name.c_str()) != 0) RunError(DosErrorFromErrno(errno), place);
+  if (std::remove(name.c_str()) != 0) RunError(DosErrorFor(errno, name), place);
   NoteFileDeleted(name);
 }
 

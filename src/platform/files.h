@@ -54,7 +54,7 @@ class DosFile {
 // Deletes a file; a missing one is run-time error 2.
 void DeleteDosFile(const std::string& name, const std::string& place);
 
-// The DOS error number for a failed open, create or delete.
-int DosErrorFromErrno(int error);
+// The DOS error number for a failed open, create or delete of `name`.
+int DosErrorFor(int error, const std::string& name);
 
 }  // namespace vlma1

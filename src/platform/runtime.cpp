@@ -33,7 +33,14 @@ void NoteFileCreated(const std::string& name) { createdFiles.insert(name); }
 void NoteFileDeleted(const std::string& name) { createdFiles.erase(name); }
 
 void HostPrint(const std::string& cp437Text) {
-  std::cout << Cp437ToUtf8(cp437Text) << std::flush;
+  // Line ends stay line ends; every other byte shows as its glyph.
+  std::string out;
+  std::size_t start = 0;
+  for (std::size_t end; (end = cp437Text.find('\n', start)) != std::string::npos; start = end + 1) {
+    out += Cp437ToUtf8(std::string_view(cp437Text).substr(start, end - start)) + "\n";
+  }
+  out += Cp437ToUtf8(std::string_view(cp437Text).substr(start));
+  std::cout << out << std::flush;
 }
 
 void ResetRuntime() {

@@ -28,6 +28,10 @@ void HeadlessBackend::LookForKey() {
     if (isKey) return;
   }
   if (next_ >= script_.size()) ScriptRanOut();
+
+  idleLooks_ = idleLookTime_ == now_ ? idleLooks_ + 1 : 1;
+  idleLookTime_ = now_;
+  if (idleLooks_ >= kSpinLimit) AdvanceTo(std::max(now_, NextDue()));
 }
 
 void HeadlessBackend::WaitForKey() {

@@ -38,6 +38,12 @@ class HeadlessBackend final : public Backend {
   std::size_t next_ = 0;
   std::uint64_t now_ = 0;
   std::uint64_t lastKeyRead_ = 0;
+  // Looks in a row that found nothing while the clock stood still. A program
+  // that polls the keyboard without waiting would otherwise spin for ever in
+  // virtual time; after kSpinLimit such looks the clock moves to the next key.
+  static constexpr int kSpinLimit = 10000;
+  int idleLooks_ = 0;
+  std::uint64_t idleLookTime_ = 0;
 };
 
 }  // namespace vlma1

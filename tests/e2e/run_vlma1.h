@@ -1,0 +1,94 @@
+// Runs the real vlma1 binary headless in a fresh folder of its own, with a
+// key script, and gathers what a test looks at: the exit code, standard
+// output and error, the trace, and the snapshots.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vlma1::testing {
+
+struct Run {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+  std::filesystem::path dir;  // the run's current directory and snapshot folder
+  std::shared_ptr<void> cleanup;  // removes dir when the last copy goes
+
+  std::string File(const std::string& name) const {
+    std::ifstream in(dir / name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::string Trace() const { return File("trace.txt"); }
+  std::string SnapText(const std::string& name) const { return File(name + ".txt"); }
+  std::string SnapScreen(const std::string& name) const { return File(name + ".scr"); }
+  std::string SnapJson(const std::string& name) const { return File(name + ".json"); }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(dir / name); }
+
+  // The trace lines that contain `part`, without their time stamps.
+  std::vector<std::string> TraceLines(const std::string& part) const {
+    std::vector<std::string> lines;
+    std::istringstream in(Trace());
+    for (std::string line; std::getline(in, line);) {
+      if (line.find(part) == std::string::npos) continue;
+      lines.push_back(line.substr(line.find(' ') + 1));
+    }
+    return lines;
+  }
+};
+
+// Prepares a fresh folder for a run; `setup` may put files in it first.
+inline std::filesystem::path MakeRunDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "vlma1-e2e-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) std::abort();
+  return pattern;
+}
+
+// Runs vlma1 with `args` (after the program name) and the key script `keys`
+// in `dir`.
+inline Run RunVlma1(const std::vector<std::string>& args, const std::string& keys, std::filesystem::path dir = MakeRunDir()) {
+  Run run;
+  run.dir = dir;
+  run.cleanup = std::shared_ptr<void>(nullptr, [dir](void*) { std::filesystem::remove_all(dir); });
+  pid_t child = fork();
+  if (child == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(200);
+    int out = open((dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int in = open("/dev/null", O_RDONLY);
+    dup2(out, 1);
+    dup2(err, 2);
+    dup2(in, 0);
+    setenv("VLMA1_VIDEO", "headless", 1);
+    setenv("VLMA1_KEYS", keys.c_str(), 1);
+    setenv("VLMA1_SNAP_DIR", dir.c_str(), 1);
+    setenv("VLMA1_TRACE", (dir / "trace.txt").c_str(), 1);
+    std::vector<char*> argv;
+    std::string program = VLMA1_BINARY;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = args;
+    for (std::string& arg : copies) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(201);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.out = run.File("stdout.txt");
+  run.err = run.File("stderr.txt");
+  return run;
+}
+
+}  // namespace vlma1::testing
