@@ -17,7 +17,7 @@
 
 namespace vlma1::testing {
 
-struct Run {
+struct RunResult {
   int exitCode = -1;
   std::string out;
   std::string err;
@@ -57,8 +57,8 @@ inline std::filesystem::path MakeRunDir() {
 
 // Runs vlma1 with `args` (after the program name) and the key script `keys`
 // in `dir`.
-inline Run RunVlma1(const std::vector<std::string>& args, const std::string& keys, std::filesystem::path dir = MakeRunDir()) {
-  Run run;
+inline RunResult RunVlma1(const std::vector<std::string>& args, const std::string& keys, std::filesystem::path dir = MakeRunDir()) {
+  RunResult run;
   run.dir = dir;
   run.cleanup = std::shared_ptr<void>(nullptr, [dir](void*) { std::filesystem::remove_all(dir); });
   pid_t child = fork();

@@ -45,8 +45,12 @@ void HeadlessBackend::WaitForKey() {
   }
 }
 
+bool HeadlessBackend::NextFallsDueBy(std::uint64_t time) const {
+  return NextIsTimed() && Keyboard.bytes.empty() && NextDue() <= time;
+}
+
 void HeadlessBackend::AdvanceTo(std::uint64_t time) {
-  while (NextIsTimed() && NextDue() <= time) {
+  while (NextFallsDueBy(time)) {
     now_ = std::max(now_, NextDue());
     Fire();
   }

@@ -29,6 +29,9 @@ class HeadlessBackend final : public Backend {
 
  private:
   bool NextIsTimed() const { return next_ < script_.size() && script_[next_].waitMs.has_value(); }
+  // A timed item counts from the moment the previous key was read, so it
+  // cannot fall due while that key still waits in the buffer.
+  bool NextFallsDueBy(std::uint64_t time) const;
   std::uint64_t NextDue() const { return lastKeyRead_ + *script_[next_].waitMs; }
   void Fire();
   void AdvanceTo(std::uint64_t time);
