@@ -3,6 +3,7 @@
 
 #include "platform/backend.h"
 #include "platform/keyboard.h"
+#include "platform/mod_player.h"
 
 namespace vlma1 {
 
@@ -13,6 +14,7 @@ std::uint64_t NowMs() { return ActiveBackend ? ActiveBackend->NowMs() : 0; }
 
 void DelayMs(std::uint32_t ms) {
   if (ActiveBackend) ActiveBackend->Delay(ms);
+  MusicCatchUp();
 }
 
 }  // namespace vlma1

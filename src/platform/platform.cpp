@@ -8,6 +8,8 @@
 
 #include "platform/backend.h"
 #include "platform/backends/headless.h"
+#include "platform/backends/terminal.h"
+#include "platform/backends/window.h"
 #include "platform/keyboard.h"
 
 namespace vlma1 {
@@ -36,6 +38,8 @@ void ShowDosPrompt(const std::vector<std::string>& args) {
 }
 
 void ResetPlatform() {
+  ResetMusic();
+  SetAudioOutput(AudioOutput::None);
   ActiveBackend.reset();
   CloseTrace();
   SnapshotDir.clear();
@@ -52,14 +56,28 @@ void ResetPlatform() {
 
 int StartPlatform(const std::vector<std::string>& args) {
   std::string video = EnvOrEmpty("VLMA1_VIDEO");
-  if (!video.empty() && video != "headless") {
+  if (video == "window") {
+    ActiveBackend = MakeWindowBackend();
+    if (!ActiveBackend) {
+      std::cerr << "vlma1: VLMA1_VIDEO=window, but no display can be opened\n";
+      return kEnvironmentError;
+    }
+  } else if (video == "terminal") {
+    ActiveBackend = MakeTerminalBackend();
+    if (!ActiveBackend) {
+      std::cerr << "vlma1: VLMA1_VIDEO=terminal, but standard input and output are not both terminals\n";
+      return kEnvironmentError;
+    }
+  } else if (!video.empty() && video != "headless") {
     std::cerr << "vlma1: VLMA1_VIDEO=" << video << " is not available; this build has the headless display\n";
     return kEnvironmentError;
   }
 
   // The key script: VLMA1_KEYS, or standard input when that is unset.
   std::string script;
-  if (const char* keys = std::getenv("VLMA1_KEYS")) {
+  if (ActiveBackend) {
+    // A backend with real keys was chosen above.
+  } else if (const char* keys = std::getenv("VLMA1_KEYS")) {
     script = keys;
   } else {
     script.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
@@ -71,10 +89,27 @@ int StartPlatform(const std::vector<std::string>& args) {
     std::cerr << "vlma1: " << error.what() << "\n";
     return kEnvironmentError;
   }
-  ActiveBackend = std::make_unique<HeadlessBackend>(std::move(items));
+  if (!ActiveBackend) ActiveBackend = std::make_unique<HeadlessBackend>(std::move(items));
+
+  // Where the music goes: nowhere headless unless asked, the host's audio otherwise.
+  std::string audio = EnvOrEmpty("VLMA1_AUDIO");
+  if (audio.empty()) audio = video == "headless" || video.empty() ? "none" : "sdl";
+  if (audio == "none") {
+    SetAudioOutput(AudioOutput::None);
+  } else if (audio == "sdl") {
+    SetAudioOutput(AudioOutput::Host);
+  } else if (audio.starts_with("wav:") && audio.size() > 4) {
+    SetAudioOutput(AudioOutput::WavFile, audio.substr(4));
+  } else {
+    std::cerr << "vlma1: VLMA1_AUDIO=" << audio << " is not one of sdl, wav:PATH, none\n";
+    return kEnvironmentError;
+  }
 
   std::string tracePath = EnvOrEmpty("VLMA1_TRACE");
-  OpenTrace(tracePath);
+  if (!OpenTrace(tracePath)) {
+    std::cerr << "vlma1: cannot write the trace file " << tracePath << "\n";
+    return kEnvironmentError;
+  }
   SnapshotDir = EnvOrEmpty("VLMA1_SNAP_DIR");
 
   ShowDosPrompt(args);

@@ -7,6 +7,7 @@
 //   files.h          DOS-style files that fail through the run-time error path
 //   runtime.h        the one exit path, run-time errors, temporary files
 //   probes.h         processor self-tests and DOS service requests
+//   mod_player.h     the MOD player behind the background music
 //   trace.h          the event trace
 //   snapshot.h       snapshot files
 //   cp437.h          the PC character set as Unicode
@@ -19,6 +20,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/heap.h"
+#include "platform/mod_player.h"
 #include "platform/probes.h"
 #include "platform/runtime.h"
 #include "platform/snapshot.h"

@@ -11,9 +11,11 @@ namespace {
 std::FILE* traceFile = nullptr;
 }
 
-void OpenTrace(const std::string& path) {
+bool OpenTrace(const std::string& path) {
   CloseTrace();
-  if (!path.empty()) traceFile = std::fopen(path.c_str(), "w");
+  if (path.empty()) return true;
+  traceFile = std::fopen(path.c_str(), "w");
+  return traceFile != nullptr;
 }
 
 void CloseTrace() {

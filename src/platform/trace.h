@@ -9,7 +9,7 @@
 
 namespace vlma1 {
 
-void OpenTrace(const std::string& path);  // empty path: no trace
+bool OpenTrace(const std::string& path);  // empty path: no trace; false when it cannot be written
 void CloseTrace();
 void TraceEvent(std::string_view event);
 

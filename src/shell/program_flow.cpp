@@ -19,6 +19,10 @@ namespace {
 
 constexpr int kExitCode = 1;
 constexpr const char* kDosScreenFile = "1.tmp";
+constexpr const char* kMusicFileName = "VLMA1MUS.DAT";
+constexpr std::uint16_t kMixingRate = 8000;
+constexpr std::uint16_t kEffectsAsWritten = 0;
+constexpr std::uint16_t kRepeatForEver = 4;
 
 enum class MusicForm { WithMusic, WithoutMusic };
 
@@ -73,15 +77,29 @@ void ShowMenuScreen(BuiltInScreen screen) {
   Console.SetTextColor(10);
 }
 
-// The closing sequence. FIXME: the closing piece and the music stop come with
-// the ANSI viewer and the music player; until then the sequence goes on to
-// its next step.
-[[noreturn]] void CloseMagazine(MusicForm) {
+// Every device choice, "Silent" included, lets the player look for its
+// devices; only a real device starts the music. Its status is not looked at:
+// music that cannot start leaves the magazine silent.
+void StartMusic(std::uint16_t device) {
+  SoundDeviceCode = device;
+  MusicPrepare();
+  MusicActive = SoundDeviceCode != kDeviceSilent;
+  if (!MusicActive) return;
+  std::uint16_t status = 0;
+  MusicSetVolumes(255, 255, 255, 255);
+  MusicStart(status, SoundDeviceCode, kMixingRate, kEffectsAsWritten, kRepeatForEver, kMusicFileName);
+}
+
+// The closing sequence. The music plays on through the closing piece and the
+// fades and stops only once the DOS screen is back. FIXME: the closing piece
+// comes with the ANSI viewer; until then the sequence goes on to its next step.
+[[noreturn]] void CloseMagazine(MusicForm form) {
   ClearToBlack();
   FadeOut(10);
   LoadScreenFile(kDosScreenFile);
   Console.MoveCursor(1, SavedCursorRow);
   FadeIn(10);
+  if (form == MusicForm::WithMusic && MusicActive) MusicStop();
   SetCursorShape(1);
   FlushKeyboard();
   Halt(kExitCode);
@@ -106,8 +124,7 @@ void RunMagazine(const std::vector<std::string>& args) {
   ShowMenuScreen(BuiltInScreen::SoundMenuScreen);
   std::optional<std::uint16_t> device = SoundDeviceMenu();
   if (!device) CloseMagazine(MusicForm::WithoutMusic);
-  SoundDeviceCode = *device;
-  MusicActive = SoundDeviceCode != kDeviceSilent;
+  StartMusic(*device);
 
   // FIXME: the opening piece is shown here once the ANSI viewer exists.
   ClearToBlack();

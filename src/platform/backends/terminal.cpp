@@ -1,0 +1,381 @@
+// The terminal backend. See terminal.h.
+//
+// Time: NowMs counts from the backend's creation on the steady clock. A delay
+// or a key wait presents the screen, then sleeps in poll() on standard input
+// and a wake-up pipe until its deadline, the end of an Esc pause, a frame that
+// is due, or a key. Signal handlers only set flags and write to the pipe, so
+// a signal that arrives just before poll() still wakes it.
+//
+// Frames: a delay of a fade step (10 ms) or longer and every key wait show the
+// screen at once, so each step of a fade is seen. Shorter delays and key
+// looks in a loop are capped at one frame per kMinFrameGapMs (about 66 Hz).
+#include "platform/backends/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backends/terminal_keys.h"
+#include "platform/backends/terminal_painter.h"
+#include "platform/keyboard.h"
+#include "platform/runtime.h"
+#include "platform/video.h"
+
+namespace vlma1 {
+
+namespace {
+
+constexpr std::uint32_t kFrameStepMs = 10;
+constexpr std::uint64_t kMinFrameGapMs = 15;
+
+constexpr std::array kEndSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// What the signal handlers reach. They run at any moment, so they touch only
+// these plain objects and call only async-signal-safe functions.
+volatile std::sig_atomic_t endSignal = 0;
+volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t modesSaved = 0;
+int wakeWriteFd = -1;
+termios savedModes{};
+// The bytes a crash writes before the terminal's modes are restored. CAN
+// first: it cancels an escape sequence a frame may have left half written.
+std::array<char, 64> crashReset{};
+std::size_t crashResetLength = 0;
+
+void Wake() {
+  const int savedErrno = errno;
+  const char byte = 0;
+  if (wakeWriteFd >= 0 && write(wakeWriteFd, &byte, 1) < 0) {
+    // A full pipe already holds a wake-up.
+  }
+  errno = savedErrno;
+}
+
+void OnEndSignal(int signal) {
+  endSignal = signal;
+  Wake();
+}
+
+void OnResize(int) {
+  resized = 1;
+  Wake();
+}
+
+// Puts the terminal back, then lets the signal do what it would have done
+// (the handler was installed with SA_RESETHAND, so raising it again kills
+// the process the default way, with a core where the user asked for one).
+void OnCrash(int signal) {
+  if (modesSaved) {
+    for (std::size_t done = 0; done < crashResetLength;) {
+      const ssize_t wrote = write(STDOUT_FILENO, crashReset.data() + done, crashResetLength - done);
+      if (wrote <= 0 && errno != EINTR) break;
+      if (wrote > 0) done += static_cast<std::size_t>(wrote);
+    }
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedModes);
+  }
+  raise(signal);
+}
+
+// The bytes that undo what the backend does to the screen. The cursor shape
+// is reset only if one was set: the terminal's own default then comes back.
+std::string ResetSequence(bool shapeSet) {
+  std::string reset = "\x1b[0m";
+  if (shapeSet) reset += "\x1b[0 q";
+  reset += "\x1b[?25h\x1b[?1049l";
+  return reset;
+}
+
+TerminalSize QuerySize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return TerminalSize{};
+  return TerminalSize{size.ws_col, size.ws_row};
+}
+
+// Writes all of `bytes`, riding over interruptions. A terminal that has gone
+// away takes nothing more; the exit path goes on without it.
+void Send(std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t wrote = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (wrote > 0) {
+      done += static_cast<std::size_t>(wrote);
+    } else if (wrote < 0 && errno == EAGAIN) {
+      pollfd out{STDOUT_FILENO, POLLOUT, 0};
+      poll(&out, 1, -1);
+    } else if (wrote == 0 || errno != EINTR) {
+      return;
+    }
+  }
+}
+
+class TerminalBackend final : public Backend {
+ public:
+  TerminalBackend(ColourDepth depth, CursorShapes shapes)
+      : start_(std::chrono::steady_clock::now()), shapes_(shapes), painter_(depth, shapes) {}
+  ~TerminalBackend() override { Close(); }
+
+  std::uint64_t NowMs() override {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count());
+  }
+
+  void LookForKey() override {
+    Open();
+    OfferFrame(FrameTiming::Capped);
+    Serve(NowMs(), Until::Deadline);
+  }
+
+  void WaitForKey() override {
+    Open();
+    OfferFrame(FrameTiming::Now);
+    Serve(std::nullopt, Until::Key);
+  }
+
+  void Delay(std::uint32_t ms) override {
+    Open();
+    const std::uint64_t deadline = NowMs() + ms;
+    OfferFrame(ms >= kFrameStepMs ? FrameTiming::Now : FrameTiming::Capped);
+    Serve(deadline, Until::Deadline);
+  }
+
+  void Close() override;
+
+ private:
+  enum class FrameTiming { Now, Capped };
+  enum class Until { Deadline, Key };
+
+  void Open();
+  void InstallSignalHandlers();
+  void RestoreSignalHandlers();
+  void OfferFrame(FrameTiming timing);
+  void Present(std::uint64_t now);
+  void Serve(std::optional<std::uint64_t> deadline, Until until);
+  void TakeSignals();
+  void ReadInput(int timeoutMs);
+  void TypeKeys(const std::vector<PcKey>& keys);
+  [[noreturn]] void TerminalLost();
+
+  std::chrono::steady_clock::time_point start_;
+  CursorShapes shapes_;
+  TerminalPainter painter_;
+  TerminalKeyDecoder decoder_;
+  bool open_ = false;
+  int wakeReadFd_ = -1;
+  std::array<struct sigaction, kEndSignals.size() + kCrashSignals.size() + 1> previousActions_{};
+
+  std::uint64_t lastInputMs_ = 0;
+  bool framePending_ = false;
+  std::uint64_t frameDue_ = 0;
+  std::uint64_t lastFrameMs_ = 0;
+};
+
+void TerminalBackend::Open() {
+  if (open_) return;
+  open_ = true;
+  std::cout.flush();
+  std::fflush(stdout);
+
+  // The crash path's reset assumes a cursor shape may have been set: after a
+  // crash the terminal's default shape is the best there is.
+  const std::string reset = "\x18" + ResetSequence(shapes_ == CursorShapes::Decscusr);
+  crashResetLength = std::min(reset.size(), crashReset.size());
+  std::memcpy(crashReset.data(), reset.data(), crashResetLength);
+
+  int wakeFds[2];
+  if (pipe2(wakeFds, O_NONBLOCK | O_CLOEXEC) == 0) {
+    wakeReadFd_ = wakeFds[0];
+    wakeWriteFd = wakeFds[1];
+  }
+
+  // Raw input: every key as it is typed, nothing echoed, no line editing and
+  // no signal keys or flow control, so Ctrl-C, Ctrl-\, Ctrl-S and Ctrl-Q are
+  // ordinary keys. Output processing stays as the user had it.
+  if (tcgetattr(STDIN_FILENO, &savedModes) == 0) {
+    modesSaved = 1;
+    termios raw = savedModes;
+    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    InstallSignalHandlers();
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+  } else {
+    InstallSignalHandlers();
+  }
+
+  Send("\x1b[?1049h");
+  painter_.Invalidate();
+  painter_.Resize(QuerySize());
+  resized = 0;
+  lastFrameMs_ = 0;
+  framePending_ = false;
+}
+
+void TerminalBackend::Close() {
+  if (!open_) return;
+  open_ = false;
+  Send(ResetSequence(painter_.CursorShapeSent()));
+  if (modesSaved) tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedModes);
+  modesSaved = 0;
+  RestoreSignalHandlers();
+
+  if (wakeReadFd_ >= 0) close(wakeReadFd_);
+  if (wakeWriteFd >= 0) close(wakeWriteFd);
+  wakeReadFd_ = wakeWriteFd = -1;
+  // A later wait opens the terminal afresh.
+  painter_.Invalidate();
+}
+
+// Signals ignored when the program started (nohup, a background job) stay
+// ignored.
+void TerminalBackend::InstallSignalHandlers() {
+  endSignal = 0;
+  std::size_t slot = 0;
+  auto install = [&](int signal, void (*handler)(int), int flags) {
+    struct sigaction action{};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    action.sa_handler = handler;
+    struct sigaction& previous = previousActions_[slot++];
+    sigaction(signal, nullptr, &previous);
+    if (previous.sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
+  };
+  // No SA_RESTART: a signal interrupts poll() and the wait looks at it.
+  for (int signal : kEndSignals) install(signal, OnEndSignal, 0);
+  for (int signal : kCrashSignals) install(signal, OnCrash, SA_RESETHAND | SA_NODEFER);
+  install(SIGWINCH, OnResize, 0);
+}
+
+void TerminalBackend::RestoreSignalHandlers() {
+  std::size_t slot = 0;
+  for (int signal : kEndSignals) sigaction(signal, &previousActions_[slot++], nullptr);
+  for (int signal : kCrashSignals) sigaction(signal, &previousActions_[slot++], nullptr);
+  sigaction(SIGWINCH, &previousActions_[slot], nullptr);
+}
+
+// Keeps the earliest due time when frames are offered several times.
+void TerminalBackend::OfferFrame(FrameTiming timing) {
+  const std::uint64_t due = timing == FrameTiming::Now ? 0 : lastFrameMs_ + kMinFrameGapMs;
+  if (!framePending_ || due < frameDue_) frameDue_ = due;
+  framePending_ = true;
+}
+
+void TerminalBackend::Present(std::uint64_t now) {
+  framePending_ = false;
+  const std::string frame = painter_.Paint(Video);
+  if (frame.empty()) return;
+  Send(frame);
+  lastFrameMs_ = now;
+}
+
+void TerminalBackend::Serve(std::optional<std::uint64_t> deadline, Until until) {
+  for (;;) {
+    TakeSignals();
+    const std::uint64_t now = NowMs();
+    if (framePending_ && now >= frameDue_) Present(now);
+    if (until == Until::Key && !Keyboard.bytes.empty()) return;
+
+    // Sleep until the first thing that has a time of its own, or input.
+    int timeout = -1;
+    auto wakeAt = [&](std::uint64_t at) {
+      const int wait = at <= now ? 0 : static_cast<int>(std::min<std::uint64_t>(at - now, INT_MAX));
+      timeout = timeout < 0 ? wait : std::min(timeout, wait);
+    };
+    if (deadline) wakeAt(*deadline);
+    if (framePending_) wakeAt(frameDue_);
+    if (decoder_.Pending()) wakeAt(lastInputMs_ + TerminalKeyDecoder::kEscapePauseMs);
+    ReadInput(timeout);
+
+    if (until == Until::Key && !Keyboard.bytes.empty()) return;
+    if (deadline && NowMs() >= *deadline) {
+      TakeSignals();
+      return;
+    }
+  }
+}
+
+void TerminalBackend::TakeSignals() {
+  if (const int signal = endSignal; signal != 0) {
+    endSignal = 0;
+    EndProgram(EndKind::Interrupted, 128 + signal);
+  }
+  if (resized) {
+    resized = 0;
+    painter_.Resize(QuerySize());
+    OfferFrame(FrameTiming::Now);
+  }
+}
+
+void TerminalBackend::ReadInput(int timeoutMs) {
+  std::array<pollfd, 2> watched = {pollfd{STDIN_FILENO, POLLIN, 0}, pollfd{wakeReadFd_, POLLIN, 0}};
+  const int ready = poll(watched.data(), wakeReadFd_ >= 0 ? 2 : 1, timeoutMs);
+  std::vector<PcKey> keys;
+  if (ready > 0) {
+    if (watched[1].revents != 0) {
+      std::array<char, 64> drain;
+      while (read(wakeReadFd_, drain.data(), drain.size()) > 0) {
+      }
+    }
+    if ((watched[0].revents & POLLIN) != 0) {
+      std::array<char, 512> bytes;
+      const ssize_t got = read(STDIN_FILENO, bytes.data(), bytes.size());
+      if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) TerminalLost();
+      if (got > 0) {
+        lastInputMs_ = NowMs();
+        decoder_.Feed(std::string_view(bytes.data(), static_cast<std::size_t>(got)), keys);
+      }
+    } else if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      TerminalLost();
+    }
+  }
+  decoder_.Settle(NowMs() - lastInputMs_, keys);
+  TypeKeys(keys);
+}
+
+void TerminalBackend::TypeKeys(const std::vector<PcKey>& keys) {
+  for (const PcKey& key : keys) {
+    if (key.kind == KeyKind::Extended) {
+      Keyboard.TypeExtended(key.code);
+    } else {
+      Keyboard.Type(key.code);
+    }
+  }
+}
+
+// The terminal closed under the program (its window went away without a
+// hang-up signal reaching us): end as a hang-up would.
+void TerminalBackend::TerminalLost() { EndProgram(EndKind::Interrupted, 128 + SIGHUP); }
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeTerminalBackend() {
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return nullptr;
+  const char* colorterm = std::getenv("COLORTERM");
+  const char* term = std::getenv("TERM");
+  // The Linux console has no DECSCUSR; its cursor keeps its own shape.
+  const bool linuxConsole = term != nullptr && std::string_view(term).starts_with("linux");
+  return std::make_unique<TerminalBackend>(ColourDepthFor(colorterm == nullptr ? "" : colorterm),
+                                           linuxConsole ? CursorShapes::Fixed : CursorShapes::Decscusr);
+}
+
+}  // namespace vlma1

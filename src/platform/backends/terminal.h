@@ -1,0 +1,30 @@
+// The terminal backend: the magazine in the terminal it was started from.
+//
+// Nothing is sent to the terminal and its modes stay untouched until the
+// program first waits or looks for a key, so a run that only prints (the
+// usage text) leaves plain text on an untouched terminal. Then the backend
+// saves the terminal's modes, switches to raw input (no echo, no line
+// editing, no signal keys: Ctrl-C is the byte 3) and to the alternate screen,
+// and from then on presents video memory at every delay and key wait through
+// TerminalPainter, reading keys through TerminalKeyDecoder into the keyboard
+// queue. Waiting sleeps in poll() until input, a signal or the next deadline;
+// an idle menu costs no processor time.
+//
+// Every way out puts the terminal back as it was found: Close (idempotent)
+// resets styles, shows the cursor, leaves the alternate screen and restores
+// the saved modes. SIGTERM, SIGHUP, SIGINT and SIGQUIT end the program through
+// the exit path with code 128 + the signal; a crash signal restores the
+// terminal from inside the handler and then takes its default action. A lost
+// terminal (end of input) ends the program as a hang-up would.
+#pragma once
+
+#include <memory>
+
+#include "platform/backend.h"
+
+namespace vlma1 {
+
+// The terminal backend, or null when standard input or output is not a terminal.
+std::unique_ptr<Backend> MakeTerminalBackend();
+
+}  // namespace vlma1

@@ -1,0 +1,484 @@
+// The window backend. See window.h.
+//
+// Presentation follows the program instead of a frame loop: whenever the
+// program waits (a delay, a key read) or looks for a key, the backend works
+// out what the screen should show now (a FrameSource) and presents it only if
+// that differs from what it presented last. While waiting it sleeps in
+// SDL_WaitEventTimeout until the wait ends, an event comes, or the next blink
+// toggle is due, and only when something on screen blinks. An idle menu with
+// the cursor hidden therefore costs nothing, and each step of a fade (a
+// Delay(10) after a DAC write) is shown.
+//
+// There is no vsync: a present must never hold the program back, since the
+// program's own delays set its pace.
+#include "platform/backends/window.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+#include "platform/runtime.h"
+#include "platform/text_renderer.h"
+#include "platform/video.h"
+
+namespace vlma1 {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Micros = std::chrono::microseconds;
+
+constexpr const char* kTitle = "Velmora Magazine #1";
+
+// The window opens at 4:3 and keeps the picture at 4:3 whatever its shape,
+// as the PC's monitor showed every mode.
+constexpr int kDefaultWidth = 960;
+constexpr int kDefaultHeight = 720;
+constexpr int kMinimumWidth = 320;
+constexpr int kMinimumHeight = 240;
+constexpr int kAspectWidth = 4;
+constexpr int kAspectHeight = 3;
+
+// VGA text modes refresh at 70.09 Hz: a 25.175 MHz dot clock, 800 dots by 449
+// lines per frame, so a frame every 14268 microseconds. The CRTC toggles the
+// cursor every 8 frames (about 114 ms on, 114 ms off: 4.4 Hz) and the
+// attribute controller toggles blinking characters every 16 frames (about
+// 228 ms each way: 2.2 Hz).
+constexpr std::int64_t kVgaFrameMicros = 14268;
+constexpr std::int64_t kCursorToggleFrames = 8;
+constexpr std::int64_t kCharacterToggleFrames = 16;
+
+// A closed window ends the run like every other way out, with exit code 1.
+constexpr int kWindowClosedExitCode = 1;
+// A window that cannot be opened or drawn is a problem of the environment,
+// reported as StartPlatform reports the others.
+constexpr int kWindowFailedExitCode = 2;
+
+constexpr int kMaxScreenshots = 9999;
+
+// ---------------------------------------------------------------------------
+// Keys
+
+struct ExtendedKey {
+  SDL_Scancode key;
+  std::uint8_t scanCode;
+};
+
+// The grey navigation keys and the function keys, by position, as the PC's
+// keyboard gives them: a 0 byte, then the scan code.
+constexpr ExtendedKey kExtendedKeys[] = {
+    {SDL_SCANCODE_UP, 72},     {SDL_SCANCODE_DOWN, 80},     {SDL_SCANCODE_LEFT, 75},   {SDL_SCANCODE_RIGHT, 77},
+    {SDL_SCANCODE_PAGEUP, 73}, {SDL_SCANCODE_PAGEDOWN, 81}, {SDL_SCANCODE_HOME, 71},   {SDL_SCANCODE_END, 79},
+    {SDL_SCANCODE_INSERT, 82}, {SDL_SCANCODE_DELETE, 83},   {SDL_SCANCODE_F1, 59},     {SDL_SCANCODE_F2, 60},
+    {SDL_SCANCODE_F3, 61},     {SDL_SCANCODE_F4, 62},       {SDL_SCANCODE_F5, 63},     {SDL_SCANCODE_F6, 64},
+    {SDL_SCANCODE_F7, 65},     {SDL_SCANCODE_F8, 66},       {SDL_SCANCODE_F9, 67},     {SDL_SCANCODE_F10, 68},
+    {SDL_SCANCODE_F11, 133},   {SDL_SCANCODE_F12, 134},
+};
+
+// With Num Lock off the keypad is a second set of navigation keys. With it on
+// the keypad types digits, which arrive as text.
+constexpr ExtendedKey kKeypadNavigation[] = {
+    {SDL_SCANCODE_KP_8, 72}, {SDL_SCANCODE_KP_2, 80}, {SDL_SCANCODE_KP_4, 75}, {SDL_SCANCODE_KP_6, 77},
+    {SDL_SCANCODE_KP_9, 73}, {SDL_SCANCODE_KP_3, 81}, {SDL_SCANCODE_KP_7, 71}, {SDL_SCANCODE_KP_1, 79},
+    {SDL_SCANCODE_KP_0, 82}, {SDL_SCANCODE_KP_PERIOD, 83},
+};
+
+struct ControlKey {
+  SDL_Scancode key;
+  std::uint8_t byte;
+};
+
+// Keys that type a control byte. They never arrive as text.
+constexpr ControlKey kControlKeys[] = {
+    {SDL_SCANCODE_RETURN, 13}, {SDL_SCANCODE_KP_ENTER, 13}, {SDL_SCANCODE_ESCAPE, 27},
+    {SDL_SCANCODE_BACKSPACE, 8}, {SDL_SCANCODE_TAB, 9},
+};
+
+std::optional<std::uint8_t> ControlByteFor(SDL_Scancode code) {
+  for (const ControlKey& control : kControlKeys) {
+    if (control.key == code) return control.byte;
+  }
+  return std::nullopt;
+}
+
+bool HasModifier(SDL_Keymod held, int wanted) { return (static_cast<int>(held) & wanted) != 0; }
+
+// Ctrl without Alt: Ctrl+letter gives the letter's control byte and Ctrl with
+// anything else types nothing, as on the PC. Ctrl+Alt is left alone because
+// some systems report AltGr that way.
+bool ControlHeld(SDL_Keymod held) { return HasModifier(held, KMOD_CTRL) && !HasModifier(held, KMOD_ALT); }
+
+std::optional<std::uint8_t> ScanCodeFor(SDL_Scancode code, SDL_Keymod held) {
+  for (const ExtendedKey& extended : kExtendedKeys) {
+    if (extended.key == code) return extended.scanCode;
+  }
+  if (HasModifier(held, KMOD_NUM)) return std::nullopt;
+  for (const ExtendedKey& extended : kKeypadNavigation) {
+    if (extended.key == code) return extended.scanCode;
+  }
+  return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------
+// Frames
+
+// Everything one presented frame is made from: equal sources give equal
+// pixels, so a frame is presented only when its source changes. The phases
+// are kept at Shown and Left while nothing blinks, so that blink toggles
+// alone never cause a present. Graphics modes will add their mode, memory and
+// palette here, and RenderFrame will choose their renderer; Present already
+// takes a frame of any size.
+struct FrameSource {
+  VideoState video;
+  BlinkPhase phase = BlinkPhase::Shown;
+  CursorDrawing cursor = CursorDrawing::Left;
+};
+
+bool SameFrame(const FrameSource& a, const FrameSource& b) {
+  return a.video.text == b.video.text && a.video.dac == b.video.dac && a.video.cursorStart == b.video.cursorStart &&
+         a.video.cursorEnd == b.video.cursorEnd && a.video.cursorColumn == b.video.cursorColumn &&
+         a.video.cursorRow == b.video.cursorRow && a.video.blink == b.video.blink && a.phase == b.phase && a.cursor == b.cursor;
+}
+
+bool CharactersBlink(const VideoState& video) {
+  if (video.blink != BlinkMode::Blink) return false;
+  for (std::size_t cell = 1; cell < video.text.size(); cell += 2) {
+    if (video.text[cell] & 0x80) return true;
+  }
+  return false;
+}
+
+std::int64_t VgaFrameAt(Micros sinceStart) { return sinceStart.count() / kVgaFrameMicros; }
+
+bool FirstHalfOfPeriod(Micros sinceStart, std::int64_t toggleFrames) { return (VgaFrameAt(sinceStart) / toggleFrames) % 2 == 0; }
+
+Micros NextToggle(Micros sinceStart, std::int64_t toggleFrames) {
+  const std::int64_t next = (VgaFrameAt(sinceStart) / toggleFrames + 1) * toggleFrames;
+  return Micros(next * kVgaFrameMicros);
+}
+
+// The screen as the display shows it at `sinceStart`: the cursor in the first
+// half of its period, blinking characters in the first half of theirs.
+FrameSource ShownFrameSource(Micros sinceStart) {
+  FrameSource source{Video};
+  if (CharactersBlink(Video) && !FirstHalfOfPeriod(sinceStart, kCharacterToggleFrames)) source.phase = BlinkPhase::Hidden;
+  if (CursorVisible() && FirstHalfOfPeriod(sinceStart, kCursorToggleFrames)) source.cursor = CursorDrawing::Drawn;
+  return source;
+}
+
+// The screen as the program drew it, as a snapshot shows it: blinking
+// characters shown, the cursor not drawn.
+FrameSource DrawnFrameSource() { return FrameSource{Video}; }
+
+RgbImage RenderFrame(const FrameSource& source) { return RenderTextScreen(source.video, source.phase, source.cursor); }
+
+// The largest 4:3 area centred in an output of the given size; the rest is
+// black bars. Either the full width or the full height is used, the other
+// side is rounded down.
+SDL_Rect FourByThreeArea(int outputWidth, int outputHeight) {
+  SDL_Rect area{0, 0, outputWidth, outputHeight};
+  if (outputWidth * kAspectHeight > outputHeight * kAspectWidth) {
+    area.w = outputHeight * kAspectWidth / kAspectHeight;
+  } else {
+    area.h = outputWidth * kAspectHeight / kAspectWidth;
+  }
+  area.x = (outputWidth - area.w) / 2;
+  area.y = (outputHeight - area.h) / 2;
+  return area;
+}
+
+// Writes the frame to vlma1-NNNN.png with the first number no file has. The
+// name is taken with O_EXCL, so neither an earlier screenshot nor another
+// run's is ever overwritten.
+void WriteScreenshot(const RgbImage& frame) {
+  for (int number = 1; number <= kMaxScreenshots; ++number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "vlma1-%04d.png", number);
+    const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) {
+      std::cerr << "vlma1: cannot write the screenshot " << name << ": " << std::strerror(errno) << "\n";
+      return;
+    }
+    close(fd);
+    if (!WritePng(name, frame)) {
+      std::cerr << "vlma1: cannot write the screenshot " << name << "\n";
+      std::remove(name);
+    }
+    return;
+  }
+  std::cerr << "vlma1: no screenshot written: vlma1-0001.png to vlma1-" << kMaxScreenshots << ".png all exist\n";
+}
+
+// ---------------------------------------------------------------------------
+// The backend
+
+enum class Pace {
+  Now,        // present a change at once
+  FrameRate,  // at most once per VGA frame, for a program that polls the keyboard in a loop
+};
+
+class WindowBackend final : public Backend {
+ public:
+  WindowBackend() : start_(Clock::now()) {}
+  ~WindowBackend() override { Close(); }
+  WindowBackend(const WindowBackend&) = delete;
+  WindowBackend& operator=(const WindowBackend&) = delete;
+
+  std::uint64_t NowMs() override {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count());
+  }
+
+  void LookForKey() override {
+    if (closed_) return;
+    EnsureOpen();
+    DrainEvents();
+    PresentIfChanged(Pace::FrameRate);
+  }
+
+  void WaitForKey() override {
+    // After Close no key can ever come.
+    if (closed_) EndProgram(EndKind::Interrupted, kWindowClosedExitCode);
+    EnsureOpen();
+    Serve(std::nullopt);
+  }
+
+  void Delay(std::uint32_t ms) override {
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
+    if (closed_) {
+      std::this_thread::sleep_until(deadline);
+      return;
+    }
+    EnsureOpen();
+    Serve(deadline);
+  }
+
+  void Close() override {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    if (!closed_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    closed_ = true;
+  }
+
+ private:
+  Micros SinceStart() const { return std::chrono::duration_cast<Micros>(Clock::now() - start_); }
+
+  [[noreturn]] void FailWindow(const char* what) {
+    std::cerr << "vlma1: " << what << ": " << SDL_GetError() << "\n";
+    EndProgram(EndKind::Interrupted, kWindowFailedExitCode);
+  }
+
+  void EnsureOpen() {
+    if (window_ != nullptr) return;
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth, kDefaultHeight,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr) FailWindow("cannot open the window");
+    SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) FailWindow("cannot draw in the window");
+    SDL_StartTextInput();
+    redraw_ = true;
+  }
+
+  // Presents, handles events and sleeps until the deadline, or without one
+  // until the keyboard queue holds a key.
+  void Serve(std::optional<Clock::time_point> deadline) {
+    for (;;) {
+      PresentIfChanged(Pace::Now);
+      if (!deadline && !Keyboard.bytes.empty()) return;
+      const Clock::time_point now = Clock::now();
+      if (deadline && now >= *deadline) return;
+
+      std::optional<Clock::time_point> wake = deadline;
+      if (std::optional<Micros> toggle = NextBlinkToggle()) {
+        const Clock::time_point toggleAt = start_ + *toggle;
+        wake = wake ? std::min(*wake, toggleAt) : toggleAt;
+      }
+      SDL_Event event;
+      int got = 0;
+      if (wake) {
+        // SDL waits in whole milliseconds; the last fraction is slept
+        // precisely so that a delay is neither cut short nor stretched.
+        const std::int64_t left = std::chrono::duration_cast<Micros>(*wake - now).count();
+        if (left < 1000) {
+          std::this_thread::sleep_until(*wake);
+          continue;
+        }
+        got = SDL_WaitEventTimeout(&event, static_cast<int>(left / 1000));
+      } else {
+        got = SDL_WaitEvent(&event);
+      }
+      if (got != 0) {
+        HandleEvent(event);
+        DrainEvents();
+      }
+    }
+  }
+
+  // When the next blink toggle is due, if anything on screen blinks.
+  std::optional<Micros> NextBlinkToggle() const {
+    const Micros now = SinceStart();
+    if (CursorVisible()) return NextToggle(now, kCursorToggleFrames);
+    if (CharactersBlink(Video)) return NextToggle(now, kCharacterToggleFrames);
+    return std::nullopt;
+  }
+
+  void PresentIfChanged(Pace pace) {
+    const Clock::time_point now = Clock::now();
+    FrameSource source = ShownFrameSource(std::chrono::duration_cast<Micros>(now - start_));
+    if (!redraw_ && shown_ && SameFrame(*shown_, source)) return;
+    if (pace == Pace::FrameRate && now - lastPresent_ < Micros(kVgaFrameMicros)) return;
+    Present(RenderFrame(source));
+    shown_ = std::move(source);
+    redraw_ = false;
+    lastPresent_ = now;
+  }
+
+  // Shows a frame of any size at 4:3, letterboxed, sampled nearest-neighbour.
+  void Present(const RgbImage& frame) {
+    if (texture_ == nullptr || textureWidth_ != frame.width || textureHeight_ != frame.height) {
+      if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
+      if (texture_ == nullptr) FailWindow("cannot draw in the window");
+      SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+      textureWidth_ = frame.width;
+      textureHeight_ = frame.height;
+    }
+    SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.width * 3);
+
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    const SDL_Rect area = FourByThreeArea(outputWidth, outputHeight);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &area);
+    SDL_RenderPresent(renderer_);
+  }
+
+  void DrainEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+  }
+
+  void HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        EndProgram(EndKind::Interrupted, kWindowClosedExitCode);
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) EndProgram(EndKind::Interrupted, kWindowClosedExitCode);
+        // Resized, exposed, restored: draw the picture again.
+        redraw_ = true;
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        // The texture's contents went with the device; it is made anew.
+        SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+        redraw_ = true;
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+        redraw_ = true;
+        break;
+      case SDL_KEYDOWN:
+        HandleKeyDown(event.key);
+        break;
+      case SDL_TEXTINPUT:
+        HandleText(event.text.text);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void HandleKeyDown(const SDL_KeyboardEvent& key) {
+    const SDL_Scancode code = key.keysym.scancode;
+    const auto held = static_cast<SDL_Keymod>(key.keysym.mod);
+    const bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
+    if (enter && HasModifier(held, KMOD_ALT)) {
+      if (key.repeat == 0) ToggleFullScreen();
+      return;
+    }
+    if (code == SDL_SCANCODE_F5 && ControlHeld(held)) {
+      if (key.repeat == 0) WriteScreenshot(RenderFrame(DrawnFrameSource()));
+      return;
+    }
+
+    if (const std::optional<std::uint8_t> byte = ControlByteFor(code)) {
+      Keyboard.Type(*byte);
+      return;
+    }
+    if (const std::optional<std::uint8_t> scanCode = ScanCodeFor(code, held)) {
+      Keyboard.TypeExtended(*scanCode);
+      return;
+    }
+    // Letters by the layout's meaning, so Ctrl+C is 3 wherever C is.
+    const SDL_Keycode symbol = key.keysym.sym;
+    if (ControlHeld(held) && symbol >= SDLK_a && symbol <= SDLK_z) Keyboard.Type(static_cast<std::uint8_t>(symbol - SDLK_a + 1));
+  }
+
+  // Typed text in the user's layout, each character as its CP437 byte;
+  // characters the PC cannot show are dropped.
+  void HandleText(std::string_view text) {
+    if (ControlHeld(SDL_GetModState())) return;
+    for (std::size_t pos = 0; pos < text.size();) {
+      const std::optional<std::uint8_t> byte = UnicodeToCp437(DecodeUtf8(text, pos));
+      if (byte && *byte != 0) Keyboard.Type(*byte);
+    }
+  }
+
+  void ToggleFullScreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    redraw_ = true;
+  }
+
+  const Clock::time_point start_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int textureWidth_ = 0;
+  int textureHeight_ = 0;
+  std::optional<FrameSource> shown_;  // what the window shows now
+  bool redraw_ = false;               // the window lost its picture (resized, exposed)
+  Clock::time_point lastPresent_{};
+  bool closed_ = false;
+};
+
+bool DisplayNamed() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeWindowBackend() {
+  if (!DisplayNamed()) return nullptr;
+  // Interrupt and termination signals belong to the program's own exit path;
+  // SDL would otherwise turn them into quit events that nobody reads in time.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  return std::make_unique<WindowBackend>();
+}
+
+}  // namespace vlma1
