@@ -57,7 +57,11 @@ inline std::filesystem::path MakeRunDir() {
 
 // Runs vlma1 with `args` (after the program name) and the key script `keys`
 // in `dir`.
-inline RunResult RunVlma1(const std::vector<std::string>& args, const std::string& keys, std::filesystem::path dir = MakeRunDir()) {
+// Extra environment for a run, e.g. {"VLMA1_AUDIO", "wav:out.wav"}.
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+inline RunResult RunVlma1(const std::vector<std::string>& args, const std::string& keys, std::filesystem::path dir = MakeRunDir(),
+                          const Environment& environment = {}) {
   RunResult run;
   run.dir = dir;
   run.cleanup = std::shared_ptr<void>(nullptr, [dir](void*) { std::filesystem::remove_all(dir); });
@@ -74,6 +78,7 @@ inline RunResult RunVlma1(const std::vector<std::string>& args, const std::strin
     setenv("VLMA1_KEYS", keys.c_str(), 1);
     setenv("VLMA1_SNAP_DIR", dir.c_str(), 1);
     setenv("VLMA1_TRACE", (dir / "trace.txt").c_str(), 1);
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
     std::string program = VLMA1_BINARY;
     argv.push_back(program.data());

@@ -151,6 +151,13 @@ std::optional<Image> ParseXwd(const std::string& dump) {
   return image;
 }
 
+// Key bytes as text, so that a mismatch shows them all.
+std::string Joined(const std::vector<int>& bytes) {
+  std::string text;
+  for (int byte : bytes) text += std::to_string(byte) + " ";
+  return text;
+}
+
 std::string Describe(const std::array<std::uint8_t, 3>& c) {
   return "(" + std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]) + ")";
 }
@@ -519,7 +526,7 @@ TEST_F(WindowE2e, SoundMenuAfterDownShowsTheHeadlessSnapshotAt4To3InEveryWindowS
 
   ASSERT_TRUE(run.Type({"Escape"}));
   EXPECT_EQ(run.WaitForExit(), 1);
-  EXPECT_EQ(run.KeysRead(), (std::vector<int>{0, 80, 27}));
+  EXPECT_EQ(Joined(run.KeysRead()), "0 80 27 ");
 }
 
 TEST_F(WindowE2e, CtrlF5WritesTheUnscaledFrameUnderTheFirstFreeNumberAndOverwritesNothing) {
@@ -552,7 +559,7 @@ TEST_F(WindowE2e, CtrlF5WritesTheUnscaledFrameUnderTheFirstFreeNumberAndOverwrit
   // Ctrl+F5 is no key for the program.
   ASSERT_TRUE(run.Type({"Escape"}));
   EXPECT_EQ(run.WaitForExit(), 1);
-  EXPECT_EQ(run.KeysRead(), (std::vector<int>{27}));
+  EXPECT_EQ(Joined(run.KeysRead()), "27 ");
 }
 
 TEST_F(WindowE2e, KeysBecomeThePcKeyBytesInTheTrace) {
@@ -560,14 +567,16 @@ TEST_F(WindowE2e, KeysBecomeThePcKeyBytesInTheTrace) {
     const char* typed;  // xdotool's name
     std::vector<int> bytes;
   };
-  // In the sound-device menu every key is read until Enter or Esc.
+  // In the sound-device menu every key is read until Enter or Esc. The moves
+  // cancel out, so Enter chooses a device and the interface menu follows.
   const Key soundMenuKeys[] = {
-      {"Down", {0, 80}},     {"Up", {0, 72}},       {"Left", {0, 75}},      {"Right", {0, 77}},  {"Prior", {0, 73}},
-      {"Next", {0, 81}},     {"Home", {0, 71}},     {"End", {0, 79}},       {"Insert", {0, 82}}, {"Delete", {0, 83}},
-      {"F1", {0, 59}},       {"F10", {0, 68}},      {"KP_Up", {0, 72}},     {"KP_Next", {0, 81}}, {"Tab", {9}},
-      {"BackSpace", {8}},    {"a", {97}},           {"shift+a", {65}},      {"space", {32}},     {"ctrl+c", {3}},
-      {"ctrl+z", {26}},      {"eacute", {130}},     {"Return", {13}},
+      {"Down", {0, 80}},  {"Up", {0, 72}},       {"Left", {0, 75}},    {"Right", {0, 77}},   {"Prior", {0, 73}},
+      {"Next", {0, 81}},  {"Home", {0, 71}},     {"End", {0, 79}},     {"Insert", {0, 82}},  {"Delete", {0, 83}},
+      {"F1", {0, 59}},    {"F10", {0, 68}},      {"KP_Up", {0, 72}},   {"KP_Down", {0, 80}}, {"KP_Next", {0, 81}},
+      {"Tab", {9}},       {"BackSpace", {8}},    {"a", {97}},          {"shift+a", {65}},    {"space", {32}},
+      {"ctrl+c", {3}},    {"ctrl+z", {26}},      {"eacute", {130}},    {"Return", {13}},
   };
+
   // The interface menu ends on Esc.
   const Key interfaceMenuKeys[] = {{"Escape", {27}}};
 
@@ -588,7 +597,7 @@ TEST_F(WindowE2e, KeysBecomeThePcKeyBytesInTheTrace) {
     expected.insert(expected.end(), key.bytes.begin(), key.bytes.end());
   }
   EXPECT_EQ(run.WaitForExit(), 1);
-  EXPECT_EQ(run.KeysRead(), expected);
+  EXPECT_EQ(Joined(run.KeysRead()), Joined(expected));
 }
 
 TEST_F(WindowE2e, ClosingTheWindowEndsTheRunWithExitCodeOneAndRemovesTheScreenFile) {
@@ -607,7 +616,7 @@ TEST_F(WindowE2e, ClosingTheWindowEndsTheRunWithExitCodeOneAndRemovesTheScreenFi
   windowManager.AskToClose(std::stoul(*window));
   EXPECT_EQ(run.WaitForExit(), 1);
   EXPECT_FALSE(std::filesystem::exists(run.Dir() / "1.tmp"));
-  EXPECT_EQ(run.KeysRead(), (std::vector<int>{13}));
+  EXPECT_EQ(Joined(run.KeysRead()), "13 ");
   EXPECT_NE(run.Trace().find(" exit 1\n"), std::string::npos);
 }
 

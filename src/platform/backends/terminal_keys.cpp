@@ -17,7 +17,8 @@ namespace {
 
 constexpr char kEsc = '\x1b';
 
-// Longest escape sequence the decoder waits for; anything longer is noise.
+// Longest escape sequence that can be a key; anything longer is noise,
+// dropped whole when it ends and in pieces while it does not.
 constexpr std::size_t kMaxSequence = 32;
 
 constexpr PcKey Extended(std::uint8_t scanCode) { return PcKey{KeyKind::Extended, scanCode}; }
@@ -123,7 +124,7 @@ Step DecodeSequence(std::string_view in, bool ss3) {
   const auto final = static_cast<unsigned char>(in[i]);
   if (!IsFinal(final)) return Consumed(i);  // broken off: the byte is read again as input
   const std::size_t length = i + 1;
-  if (i != afterParameters) return Consumed(length);  // intermediates: nothing of ours
+  if (i != afterParameters || length > kMaxSequence) return Consumed(length);  // intermediates or noise: nothing of ours
 
   if (final == '~' || final == '^' || final == '@') {
     const std::optional<int> number = FirstNumber(parameters);

@@ -1,0 +1,616 @@
+// Checks the terminal painter by replaying its bytes into a small virtual
+// terminal and comparing the cells the terminal then shows (glyph, colours,
+// blink) with what video memory and the DAC say: the first frame draws every
+// cell, later frames only what changed, styles go out only where they change,
+// a fade step shows its new colours, no byte of video memory reaches the
+// terminal as a control character, 256-colour mode picks the nearest colour,
+// the screen is centred in a large terminal and replaced by a request in a
+// small one, and the cursor is placed, shaped and hidden as the PC says.
+#include "platform/backends/terminal_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/video.h"
+
+namespace vlma1 {
+namespace {
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << "rgb(" << c.r << "," << c.g << "," << c.b << ")"; }
+
+// The xterm 256-colour table above the 16 system colours, as xterm defines it.
+Rgb Xterm256(int index) {
+  static constexpr int kLevels[] = {0, 95, 135, 175, 215, 255};
+  if (index >= 232) {
+    const int grey = 8 + 10 * (index - 232);
+    return {grey, grey, grey};
+  }
+  const int cube = index - 16;
+  return {kLevels[cube / 36], kLevels[cube / 6 % 6], kLevels[cube % 6]};
+}
+
+int Distance(Rgb a, Rgb b) { return (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b); }
+
+// ---------------------------------------------------------------------------
+// A virtual terminal that understands what a terminal painter may send (CUP,
+// SGR 0/1/5/7/22/25/27/38/48, ED 2, DECTCEM, DECSCUSR, UTF-8 text) and notes
+// every other byte or sequence as a problem.
+
+struct VtCell {
+  char32_t glyph = U' ';
+  std::optional<Rgb> foreground;  // unset: the terminal's default
+  std::optional<Rgb> background;
+  std::optional<int> foregroundIndex;  // the xterm index, when set by 38;5
+  std::optional<int> backgroundIndex;
+  bool blink = false;
+};
+
+class VirtualTerminal {
+ public:
+  VirtualTerminal(int columns, int rows) : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(columns * rows)) {}
+
+  void Replay(std::string_view bytes) {
+    written.clear();
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+      const auto byte = static_cast<unsigned char>(bytes[i]);
+      if (byte == 0x1B) {
+        i = Sequence(bytes, i);
+      } else if (byte < 0x20 || byte == 0x7F) {
+        problems.push_back("control byte " + std::to_string(byte));
+        ++i;
+      } else {
+        i = Text(bytes, i);
+      }
+    }
+  }
+
+  const VtCell& At(int column, int row) const { return cells_[static_cast<std::size_t>(row * columns_ + column)]; }
+  std::u32string RowText(int row) const {
+    std::u32string text;
+    for (int column = 0; column < columns_; ++column) text += At(column, row).glyph;
+    return text;
+  }
+
+  std::vector<std::string> problems;
+  std::vector<int> written;  // cell indices written by the last replay, in order
+  int sgrSequences = 0;
+  int redundantSgrParameters = 0;  // SGR parameters that changed nothing
+  int styleChanges = 0;            // written cells whose pen differs from the cell written before
+  bool sawTrueColour = false;
+  bool sawIndexed = false;
+  bool cursorVisible = true;
+  std::optional<int> cursorShape;
+  int cursorColumn = 0;
+  int cursorRow = 0;
+
+ private:
+  struct Pen {
+    std::optional<Rgb> foreground, background;
+    std::optional<int> foregroundIndex, backgroundIndex;
+    bool bold = false, blink = false, reverse = false;
+    bool operator==(const Pen&) const = default;
+  };
+
+  std::size_t Text(std::string_view bytes, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    if (extra < 0 || i + static_cast<std::size_t>(extra) >= bytes.size() + (extra == 0 ? 1 : 0)) {
+      problems.push_back("bad UTF-8");
+      return i + 1;
+    }
+    char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) c = (c << 6) | (static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]) & 0x3F);
+    if (c >= 0x80 && c <= 0x9F) problems.push_back("C1 control");
+    Put(c);
+    return i + 1 + static_cast<std::size_t>(extra);
+  }
+
+  void Put(char32_t c) {
+    if (pendingWrap_) {
+      problems.push_back("text relied on an automatic wrap");
+      pendingWrap_ = false;
+      cursorColumn = 0;
+      cursorRow = std::min(cursorRow + 1, rows_ - 1);
+    }
+    VtCell& cell = cells_[static_cast<std::size_t>(cursorRow * columns_ + cursorColumn)];
+    cell.glyph = c;
+    cell.foreground = pen_.reverse ? pen_.background : pen_.foreground;
+    cell.background = pen_.reverse ? pen_.foreground : pen_.background;
+    cell.foregroundIndex = pen_.foregroundIndex;
+    cell.backgroundIndex = pen_.backgroundIndex;
+    cell.blink = pen_.blink;
+    if (!lastWritten_ || !(*lastWritten_ == pen_)) ++styleChanges;
+    lastWritten_ = pen_;
+    written.push_back(cursorRow * columns_ + cursorColumn);
+    if (cursorColumn + 1 < columns_) {
+      ++cursorColumn;
+    } else {
+      pendingWrap_ = true;
+    }
+  }
+
+  std::size_t Sequence(std::string_view bytes, std::size_t i) {
+    if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {
+      problems.push_back("ESC not starting a CSI");
+      return i + 1;
+    }
+    std::size_t j = i + 2;
+    const bool isPrivate = j < bytes.size() && bytes[j] == '?';
+    if (isPrivate) ++j;
+    std::vector<int> parameters;
+    std::string number;
+    for (; j < bytes.size() && ((bytes[j] >= '0' && bytes[j] <= '9') || bytes[j] == ';'); ++j) {
+      if (bytes[j] == ';') {
+        parameters.push_back(number.empty() ? 0 : std::stoi(number));
+        number.clear();
+      } else {
+        number += bytes[j];
+      }
+    }
+    if (!number.empty() || !parameters.empty()) parameters.push_back(number.empty() ? 0 : std::stoi(number));
+    const bool space = j < bytes.size() && bytes[j] == ' ';
+    if (space) ++j;
+    if (j >= bytes.size()) {
+      problems.push_back("unfinished CSI");
+      return j;
+    }
+    Dispatch(isPrivate, space, parameters, bytes[j]);
+    return j + 1;
+  }
+
+  void Dispatch(bool isPrivate, bool space, const std::vector<int>& p, char final) {
+    auto param = [&](std::size_t k, int fallback) { return k < p.size() && p[k] != 0 ? p[k] : fallback; };
+    if (isPrivate && final == 'h' && p == std::vector<int>{25}) {
+      cursorVisible = true;
+    } else if (isPrivate && final == 'l' && p == std::vector<int>{25}) {
+      cursorVisible = false;
+    } else if (isPrivate) {
+      problems.push_back(std::string("private mode ") + final);
+    } else if (space && final == 'q') {
+      cursorShape = param(0, 0);
+    } else if (space) {
+      problems.push_back(std::string("intermediate sequence ") + final);
+    } else if (final == 'H') {
+      cursorRow = std::clamp(param(0, 1), 1, rows_) - 1;
+      cursorColumn = std::clamp(param(1, 1), 1, columns_) - 1;
+      pendingWrap_ = false;
+    } else if (final == 'J' && param(0, 0) == 2) {
+      for (VtCell& cell : cells_) cell = VtCell{U' ', std::nullopt, pen_.background, std::nullopt, pen_.backgroundIndex, false};
+    } else if (final == 'm') {
+      Sgr(p);
+    } else {
+      problems.push_back(std::string("unknown CSI ") + final);
+    }
+  }
+
+  void Sgr(std::vector<int> p) {
+    ++sgrSequences;
+    if (p.empty()) p.push_back(0);
+    for (std::size_t k = 0; k < p.size(); ++k) {
+      const Pen before = pen_;
+      switch (p[k]) {
+        case 0: pen_ = Pen{}; break;
+        case 1: pen_.bold = true; break;
+        case 5: pen_.blink = true; break;
+        case 7: pen_.reverse = true; break;
+        case 22: pen_.bold = false; break;
+        case 25: pen_.blink = false; break;
+        case 27: pen_.reverse = false; break;
+        case 38:
+        case 48: {
+          const bool fore = p[k] == 38;
+          std::optional<Rgb> colour;
+          std::optional<int> index;
+          if (k + 4 < p.size() + 0 && p[k + 1] == 2) {
+            colour = Rgb{p[k + 2], p[k + 3], p[k + 4]};
+            sawTrueColour = true;
+            k += 4;
+          } else if (k + 2 < p.size() && p[k + 1] == 5) {
+            index = p[k + 2];
+            if (*index < 16) problems.push_back("a system colour, which users redefine");
+            colour = Xterm256(*index);
+            sawIndexed = true;
+            k += 2;
+          } else {
+            problems.push_back("malformed extended colour");
+            return;
+          }
+          (fore ? pen_.foreground : pen_.background) = colour;
+          (fore ? pen_.foregroundIndex : pen_.backgroundIndex) = index;
+          break;
+        }
+        default: problems.push_back("SGR " + std::to_string(p[k])); break;
+      }
+      if (pen_ == before) ++redundantSgrParameters;
+    }
+  }
+
+  int columns_, rows_;
+  std::vector<VtCell> cells_;
+  Pen pen_;
+  std::optional<Pen> lastWritten_;
+  bool pendingWrap_ = false;
+};
+
+// ---------------------------------------------------------------------------
+// What video memory and the DAC say a cell looks like.
+
+Rgb ColourOf(const VideoState& video, int colourNumber) {
+  const std::size_t entry = kAttributePalette[static_cast<std::size_t>(colourNumber)] * std::size_t{3};
+  return {DacLevelTo8Bit(video.dac[entry]), DacLevelTo8Bit(video.dac[entry + 1]), DacLevelTo8Bit(video.dac[entry + 2])};
+}
+
+struct Expected {
+  char32_t glyph;
+  Rgb foreground, background;
+  bool blink;
+};
+
+Expected ExpectedCell(const VideoState& video, int index) {
+  const std::uint8_t character = video.text[static_cast<std::size_t>(index * 2)];
+  const std::uint8_t attribute = video.text[static_cast<std::size_t>(index * 2 + 1)];
+  const bool blinkMode = video.blink == BlinkMode::Blink;
+  const char32_t glyph = character == 0 || character == 0xFF ? U' ' : static_cast<char32_t>(Cp437ToUnicode(character));
+  return {glyph, ColourOf(video, attribute & 0x0F), ColourOf(video, blinkMode ? (attribute >> 4) & 7 : attribute >> 4),
+          blinkMode && (attribute & 0x80) != 0};
+}
+
+// Compares the 80x25 area at (left, top) of the terminal with video memory.
+// In 256-colour mode a colour must be the nearest the xterm table has.
+void ExpectShows(const VirtualTerminal& vt, const VideoState& video, ColourDepth depth, int left = 0, int top = 0) {
+  auto colourMatches = [&](const std::optional<Rgb>& shown, Rgb wanted) {
+    if (!shown) return false;
+    if (depth == ColourDepth::TrueColour) return *shown == wanted;
+    int best = Distance(Xterm256(16), wanted);
+    for (int index = 17; index < 256; ++index) best = std::min(best, Distance(Xterm256(index), wanted));
+    return Distance(*shown, wanted) == best;
+  };
+  int mismatches = 0;
+  for (int i = 0; i < kTextColumns * kTextRows && mismatches < 5; ++i) {
+    const VtCell& cell = vt.At(left + i % kTextColumns, top + i / kTextColumns);
+    const Expected want = ExpectedCell(video, i);
+    if (cell.glyph == want.glyph && colourMatches(cell.foreground, want.foreground) &&
+        colourMatches(cell.background, want.background) && cell.blink == want.blink) {
+      continue;
+    }
+    ++mismatches;
+    ADD_FAILURE() << "cell " << i % kTextColumns + 1 << "," << i / kTextColumns + 1 << ": glyph U+" << std::hex
+                  << static_cast<std::uint32_t>(cell.glyph) << " want U+" << static_cast<std::uint32_t>(want.glyph) << std::dec
+                  << ", fg " << cell.foreground.value_or(Rgb{-1, -1, -1}) << " want " << want.foreground << ", bg "
+                  << cell.background.value_or(Rgb{-1, -1, -1}) << " want " << want.background << ", blink " << cell.blink;
+  }
+}
+
+// A busy screen: every byte as a character, in a spread of attributes.
+VideoState BusyScreen() {
+  VideoState video;
+  video.dac = DefaultTextDac();
+  for (int i = 0; i < kTextColumns * kTextRows; ++i) {
+    video.text[static_cast<std::size_t>(i * 2)] = static_cast<std::uint8_t>(i);
+    video.text[static_cast<std::size_t>(i * 2 + 1)] = static_cast<std::uint8_t>(i / 7 * 13);
+  }
+  return video;
+}
+
+// A quiet screen: light grey on black, with a few words.
+VideoState QuietScreen() {
+  VideoState video;
+  video.dac = DefaultTextDac();
+  for (std::size_t i = 0; i < video.text.size(); i += 2) {
+    video.text[i] = ' ';
+    video.text[i + 1] = 0x07;
+  }
+  const std::string_view words = "C:\\VLMA1>VLMA1";
+  for (std::size_t i = 0; i < words.size(); ++i) video.text[i * 2] = static_cast<std::uint8_t>(words[i]);
+  return video;
+}
+
+struct Rig {
+  explicit Rig(ColourDepth depth = ColourDepth::TrueColour, TerminalSize size = {}, CursorShapes shapes = CursorShapes::Decscusr)
+      : depth(depth), painter(depth, shapes), vt(size.columns, size.rows) {
+    painter.Resize(size);
+  }
+  std::string Paint(const VideoState& video) {
+    std::string bytes = painter.Paint(video);
+    vt.Replay(bytes);
+    EXPECT_EQ(vt.problems, std::vector<std::string>{});
+    vt.problems.clear();
+    return bytes;
+  }
+  ColourDepth depth;
+  TerminalPainter painter;
+  VirtualTerminal vt;
+};
+
+int CellIndex(int column, int row) { return (row - 1) * kTextColumns + (column - 1); }
+
+// ---------------------------------------------------------------------------
+
+TEST(TerminalPainter, FirstFrameDrawsEveryCellWithItsGlyphAndDacColours) {
+  for (BlinkMode mode : {BlinkMode::Blink, BlinkMode::BrightBackground}) {
+    SCOPED_TRACE(mode == BlinkMode::Blink ? "blink mode" : "bright background mode");
+    Rig rig;
+    VideoState video = BusyScreen();
+    video.blink = mode;
+    rig.Paint(video);
+    EXPECT_EQ(rig.vt.written.size(), std::size_t{kTextColumns * kTextRows});
+    ExpectShows(rig.vt, video, rig.depth);
+  }
+}
+
+TEST(TerminalPainter, AttributeBit7BlinksOrBrightensTheBackgroundByBlinkMode) {
+  struct Case {
+    BlinkMode mode;
+    std::uint8_t attribute;
+    int background;  // colour number
+    bool blink;
+  };
+  const Case cases[] = {
+      {BlinkMode::Blink, 0x9E, 1, true},
+      {BlinkMode::Blink, 0x1E, 1, false},
+      {BlinkMode::BrightBackground, 0x9E, 9, false},
+      {BlinkMode::BrightBackground, 0xF0, 15, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "attribute " << int{c.attribute});
+    Rig rig;
+    VideoState video = QuietScreen();
+    video.blink = c.mode;
+    video.text[1] = c.attribute;
+    rig.Paint(video);
+    EXPECT_EQ(rig.vt.At(0, 0).background, ColourOf(video, c.background));
+    EXPECT_EQ(rig.vt.At(0, 0).foreground, ColourOf(video, 14));
+    EXPECT_EQ(rig.vt.At(0, 0).blink, c.blink);
+  }
+}
+
+TEST(TerminalPainter, LaterFramesSendOnlyTheCellsThatChanged) {
+  Rig rig;
+  VideoState video = BusyScreen();
+  rig.Paint(video);
+
+  EXPECT_EQ(rig.painter.Paint(video), "") << "an unchanged screen sends nothing";
+
+  CellChar(1, 1);  // keeps the helpers' indexing in view: cells are (column, row)
+  video.text[static_cast<std::size_t>(CellIndex(5, 2) * 2)] = 'x';           // glyph only
+  video.text[static_cast<std::size_t>(CellIndex(80, 10) * 2 + 1)] ^= 0x01;   // colour only
+  video.text[static_cast<std::size_t>(CellIndex(1, 25) * 2)] = 0xDB;         // both
+  video.text[static_cast<std::size_t>(CellIndex(1, 25) * 2 + 1)] = 0x4F;
+  video.text[static_cast<std::size_t>(CellIndex(2, 25) * 2)] = 0xFF;         // 255 and 0 look alike:
+  video.text[static_cast<std::size_t>(CellIndex(3, 25) * 2)] = 0x00;         // only real changes count
+  const bool secondWasBlank = ExpectedCell(BusyScreen(), CellIndex(2, 25)).glyph == U' ';
+  const bool thirdWasBlank = ExpectedCell(BusyScreen(), CellIndex(3, 25)).glyph == U' ';
+  rig.Paint(video);
+
+  std::vector<int> want = {CellIndex(5, 2), CellIndex(80, 10), CellIndex(1, 25)};
+  if (!secondWasBlank) want.push_back(CellIndex(2, 25));
+  if (!thirdWasBlank) want.push_back(CellIndex(3, 25));
+  EXPECT_EQ(rig.vt.written, want);
+  ExpectShows(rig.vt, video, rig.depth);
+}
+
+TEST(TerminalPainter, StylesAreSentOnlyWhereTheyDifferFromTheCellBefore) {
+  for (ColourDepth depth : {ColourDepth::TrueColour, ColourDepth::Xterm256}) {
+    SCOPED_TRACE(depth == ColourDepth::TrueColour ? "24-bit" : "256 colours");
+    Rig rig(depth);
+    VideoState video = QuietScreen();
+    // Row 3: a run of yellow on blue, then blinking red on grey.
+    for (int column = 10; column < 20; ++column) video.text[static_cast<std::size_t>(CellIndex(column, 3) * 2 + 1)] = 0x1E;
+    for (int column = 20; column < 25; ++column) video.text[static_cast<std::size_t>(CellIndex(column, 3) * 2 + 1)] = 0xF4;
+    rig.Paint(video);
+    EXPECT_EQ(rig.vt.redundantSgrParameters, 0);
+    // SGR 0 with the clear, then one SGR for each change of style between written cells.
+    EXPECT_EQ(rig.vt.sgrSequences, 1 + rig.vt.styleChanges);
+    EXPECT_EQ(rig.vt.styleChanges, 4) << "grey, yellow on blue, blinking red on grey, grey";
+  }
+}
+
+TEST(TerminalPainter, DacChangeRepaintsTheCellsWhoseColoursItChanges) {
+  Rig rig;
+  VideoState video = QuietScreen();
+  video.text[static_cast<std::size_t>(CellIndex(40, 12) * 2 + 1)] = 0x6E;  // yellow on brown (DAC 20)
+  rig.Paint(video);
+
+  // A fade step: every component one level down.
+  for (std::uint8_t& level : video.dac) level = level > 0 ? static_cast<std::uint8_t>(level - 1) : 0;
+  rig.Paint(video);
+  ExpectShows(rig.vt, video, rig.depth);
+  EXPECT_EQ(rig.vt.written.size(), std::size_t{kTextColumns * kTextRows}) << "every cell has a grey foreground";
+
+  // DAC entry 6 is not shown by any text colour (brown is entry 20): nothing to send.
+  video.dac[6 * 3] = 63;
+  EXPECT_EQ(rig.painter.Paint(video), "");
+
+  // Entry 20 is brown: only the one cell with a brown background changes.
+  video.dac[20 * 3] = 10;
+  rig.Paint(video);
+  EXPECT_EQ(rig.vt.written, std::vector<int>{CellIndex(40, 12)});
+  ExpectShows(rig.vt, video, rig.depth);
+}
+
+TEST(TerminalPainter, EveryByteOfVideoMemoryReachesTheTerminalAsAGlyphNeverAsAControl) {
+  for (ColourDepth depth : {ColourDepth::TrueColour, ColourDepth::Xterm256}) {
+    SCOPED_TRACE(depth == ColourDepth::TrueColour ? "24-bit" : "256 colours");
+    Rig rig(depth);
+    VideoState video = BusyScreen();  // bytes 0 to 255 in every row's turn
+    const std::string bytes = rig.Paint(video);
+
+    // Every ESC starts a CSI of the painter's own; no other control byte, no DEL.
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(bytes[i]);
+      if (byte == 0x1B) {
+        ASSERT_LT(i + 1, bytes.size());
+        EXPECT_EQ(bytes[i + 1], '[') << "at " << i;
+      } else {
+        EXPECT_GE(byte, 0x20) << "control byte at " << i;
+        EXPECT_NE(byte, 0x7F) << "DEL at " << i;
+      }
+    }
+    ExpectShows(rig.vt, video, depth);
+    for (int b = 1; b < 255; ++b) EXPECT_EQ(rig.vt.At(b % kTextColumns, b / kTextColumns).glyph, static_cast<char32_t>(Cp437ToUnicode(static_cast<std::uint8_t>(b))));
+  }
+}
+
+TEST(TerminalPainter, Xterm256ModeUsesOnlyIndexedColoursNearestTheDac) {
+  Rig rig(ColourDepth::Xterm256);
+  VideoState video = BusyScreen();
+  rig.Paint(video);
+  EXPECT_TRUE(rig.vt.sawIndexed);
+  EXPECT_FALSE(rig.vt.sawTrueColour);
+  ExpectShows(rig.vt, video, rig.depth);
+
+  // A fade step that leaves every colour on the same xterm index sends nothing.
+  VideoState dimmer = video;
+  dimmer.dac[7 * 3] = 41;  // light grey 42 -> 41: still xterm grey 248
+  dimmer.dac[7 * 3 + 1] = 41;
+  dimmer.dac[7 * 3 + 2] = 41;
+  ASSERT_EQ(NearestXterm256(DacLevelTo8Bit(41), DacLevelTo8Bit(41), DacLevelTo8Bit(41)),
+            NearestXterm256(DacLevelTo8Bit(42), DacLevelTo8Bit(42), DacLevelTo8Bit(42)));
+  EXPECT_EQ(rig.painter.Paint(dimmer), "");
+}
+
+TEST(TerminalPainter, NearestXterm256PicksFromTheCubeAndTheGreyRamp) {
+  struct Case {
+    Rgb colour;
+    int index;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, 16},       {{255, 255, 255}, 231}, {{95, 135, 175}, 67}, {{128, 128, 128}, 244},
+      {{8, 8, 8}, 232},      {{238, 238, 238}, 255}, {{255, 0, 0}, 196},   {{170, 85, 0}, 130},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.colour);
+    EXPECT_EQ(NearestXterm256(static_cast<std::uint8_t>(c.colour.r), static_cast<std::uint8_t>(c.colour.g),
+                              static_cast<std::uint8_t>(c.colour.b)),
+              c.index);
+  }
+}
+
+TEST(TerminalPainter, ColourDepthFollowsColorterm) {
+  struct Case {
+    std::string_view colorterm;
+    ColourDepth depth;
+  };
+  const Case cases[] = {{"truecolor", ColourDepth::TrueColour},
+                        {"24bit", ColourDepth::TrueColour},
+                        {"", ColourDepth::Xterm256},
+                        {"yes", ColourDepth::Xterm256},
+                        {"rxvt-xpm", ColourDepth::Xterm256}};
+  for (const Case& c : cases) EXPECT_EQ(ColourDepthFor(c.colorterm), c.depth) << c.colorterm;
+}
+
+TEST(TerminalPainter, LargerTerminalShowsTheScreenCentredWithBlankMargins) {
+  Rig rig(ColourDepth::TrueColour, TerminalSize{100, 31});
+  VideoState video = BusyScreen();
+  rig.Paint(video);
+  ExpectShows(rig.vt, video, rig.depth, 10, 3);
+  for (int row = 0; row < 31; ++row) {
+    for (int column = 0; column < 100; ++column) {
+      if (column >= 10 && column < 90 && row >= 3 && row < 28) continue;
+      EXPECT_EQ(rig.vt.At(column, row).glyph, U' ');
+      EXPECT_FALSE(rig.vt.At(column, row).background.has_value()) << "margins keep the terminal's own background";
+    }
+  }
+}
+
+TEST(TerminalPainter, SmallTerminalShowsACentredRequestUntilItIsLargeEnough) {
+  const TerminalSize small{60, 20};
+  Rig rig(ColourDepth::TrueColour, small);
+  VideoState video = BusyScreen();
+  rig.Paint(video);
+
+  const std::u32string request = U"Please enlarge the terminal to 80x25.";
+  const std::u32string row = rig.vt.RowText(9);
+  const std::size_t at = row.find(request);
+  ASSERT_NE(at, std::u32string::npos);
+  EXPECT_EQ(at, (60 - request.size()) / 2);
+  EXPECT_FALSE(rig.vt.cursorVisible);
+  video.text[0] = 'Q';
+  EXPECT_EQ(rig.painter.Paint(video), "") << "the screen waits while the terminal is too small";
+
+  // Enlarged: a new terminal of the new size, as the resize leaves it.
+  rig.painter.Resize(TerminalSize{80, 25});
+  rig.vt = VirtualTerminal(80, 25);
+  rig.Paint(video);
+  EXPECT_EQ(rig.vt.written.size(), std::size_t{kTextColumns * kTextRows});
+  ExpectShows(rig.vt, video, rig.depth);
+}
+
+TEST(TerminalPainter, InvalidateRepaintsEveryCell) {
+  Rig rig;
+  VideoState video = QuietScreen();
+  rig.Paint(video);
+  rig.painter.Invalidate();
+  rig.vt = VirtualTerminal(80, 25);
+  rig.Paint(video);
+  EXPECT_EQ(rig.vt.written.size(), std::size_t{kTextColumns * kTextRows});
+  ExpectShows(rig.vt, video, rig.depth);
+}
+
+TEST(TerminalPainter, CursorIsPlacedShapedAndHiddenAsThePcSays) {
+  struct Case {
+    std::uint8_t start, end;
+    CursorShapes shapes;
+    bool visible;
+    std::optional<int> shape;  // DECSCUSR sent
+  };
+  const Case cases[] = {
+      {6, 7, CursorShapes::Decscusr, true, 3},     // the normal cursor: a blinking underline
+      {13, 14, CursorShapes::Decscusr, true, 3},
+      {4, 7, CursorShapes::Decscusr, true, 1},     // half height: a blinking block
+      {0, 7, CursorShapes::Decscusr, true, 1},
+      {0x20, 0x20, CursorShapes::Decscusr, false, std::nullopt},  // bit 5 hides it
+      {0x26, 7, CursorShapes::Decscusr, false, std::nullopt},
+      {7, 6, CursorShapes::Decscusr, false, std::nullopt},       // start past end: the VGA draws none
+      {6, 7, CursorShapes::Fixed, true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "start " << int{c.start} << " end " << int{c.end});
+    Rig rig(ColourDepth::TrueColour, TerminalSize{82, 27}, c.shapes);
+    VideoState video = QuietScreen();
+    video.cursorStart = c.start;
+    video.cursorEnd = c.end;
+    video.cursorColumn = 15;
+    video.cursorRow = 2;
+    rig.Paint(video);
+    EXPECT_EQ(rig.vt.cursorVisible, c.visible);
+    EXPECT_EQ(rig.vt.cursorShape, c.shape);
+    EXPECT_EQ(rig.painter.CursorShapeSent(), c.shape.has_value());
+    if (c.visible) {
+      EXPECT_EQ(rig.vt.cursorColumn, 15);  // 14 plus the margin of 1
+      EXPECT_EQ(rig.vt.cursorRow, 2);
+    }
+  }
+}
+
+TEST(TerminalPainter, CursorMovesAndHidesWithoutRedrawingCells) {
+  Rig rig;
+  VideoState video = QuietScreen();
+  rig.Paint(video);
+  video.cursorColumn = 80;
+  video.cursorRow = 25;
+  rig.Paint(video);
+  EXPECT_TRUE(rig.vt.written.empty());
+  EXPECT_TRUE(rig.vt.cursorVisible);
+  EXPECT_EQ(rig.vt.cursorColumn, 79);
+  EXPECT_EQ(rig.vt.cursorRow, 24);
+
+  video.cursorStart |= 0x20;
+  rig.Paint(video);
+  EXPECT_TRUE(rig.vt.written.empty());
+  EXPECT_FALSE(rig.vt.cursorVisible);
+}
+
+}  // namespace
+}  // namespace vlma1
