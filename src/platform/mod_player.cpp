@@ -221,7 +221,12 @@ void SdlMixCallback(void* userData, Uint8* stream, int length) {
   static_cast<Player*>(userData)->Mix(stream, static_cast<std::size_t>(length));
 }
 
-bool HostAudioAvailable() { return SDL_WasInit(SDL_INIT_AUDIO) != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
+// The host can play when SDL's audio starts and lists an output device; -1
+// means its driver cannot list them, which still lets the default play.
+bool HostAudioAvailable() {
+  if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  return SDL_GetNumAudioDevices(0) != 0;
+}
 
 std::optional<std::vector<std::uint8_t>> ReadModule(const std::string& name, std::uint16_t& status) {
   std::FILE* file = std::fopen(name.c_str(), "rb");

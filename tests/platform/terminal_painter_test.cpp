@@ -99,13 +99,19 @@ class VirtualTerminal {
     std::optional<Rgb> foreground, background;
     std::optional<int> foregroundIndex, backgroundIndex;
     bool bold = false, blink = false, reverse = false;
+    bool unknown = true;  // the terminal's pen before the first SGR 0
     bool operator==(const Pen&) const = default;
   };
+  static Pen Reset() {
+    Pen pen;
+    pen.unknown = false;
+    return pen;
+  }
 
   std::size_t Text(std::string_view bytes, std::size_t i) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
     const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (extra < 0 || i + static_cast<std::size_t>(extra) >= bytes.size() + (extra == 0 ? 1 : 0)) {
+    if (extra < 0 || i + static_cast<std::size_t>(extra) >= bytes.size()) {
       problems.push_back("bad UTF-8");
       return i + 1;
     }
@@ -200,7 +206,7 @@ class VirtualTerminal {
     for (std::size_t k = 0; k < p.size(); ++k) {
       const Pen before = pen_;
       switch (p[k]) {
-        case 0: pen_ = Pen{}; break;
+        case 0: pen_ = Reset(); break;
         case 1: pen_.bold = true; break;
         case 5: pen_.blink = true; break;
         case 7: pen_.reverse = true; break;
@@ -212,7 +218,7 @@ class VirtualTerminal {
           const bool fore = p[k] == 38;
           std::optional<Rgb> colour;
           std::optional<int> index;
-          if (k + 4 < p.size() + 0 && p[k + 1] == 2) {
+          if (k + 4 < p.size() && p[k + 1] == 2) {
             colour = Rgb{p[k + 2], p[k + 3], p[k + 4]};
             sawTrueColour = true;
             k += 4;
@@ -317,8 +323,8 @@ VideoState QuietScreen() {
 }
 
 struct Rig {
-  explicit Rig(ColourDepth depth = ColourDepth::TrueColour, TerminalSize size = {}, CursorShapes shapes = CursorShapes::Decscusr)
-      : depth(depth), painter(depth, shapes), vt(size.columns, size.rows) {
+  explicit Rig(ColourDepth colourDepth = ColourDepth::TrueColour, TerminalSize size = {}, CursorShapes shapes = CursorShapes::Decscusr)
+      : depth(colourDepth), painter(colourDepth, shapes), vt(size.columns, size.rows) {
     painter.Resize(size);
   }
   std::string Paint(const VideoState& video) {
@@ -360,7 +366,7 @@ TEST(TerminalPainter, AttributeBit7BlinksOrBrightensTheBackgroundByBlinkMode) {
       {BlinkMode::Blink, 0x9E, 1, true},
       {BlinkMode::Blink, 0x1E, 1, false},
       {BlinkMode::BrightBackground, 0x9E, 9, false},
-      {BlinkMode::BrightBackground, 0xF0, 15, false},
+      {BlinkMode::BrightBackground, 0xFE, 15, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "attribute " << int{c.attribute});
@@ -382,21 +388,18 @@ TEST(TerminalPainter, LaterFramesSendOnlyTheCellsThatChanged) {
 
   EXPECT_EQ(rig.painter.Paint(video), "") << "an unchanged screen sends nothing";
 
-  CellChar(1, 1);  // keeps the helpers' indexing in view: cells are (column, row)
-  video.text[static_cast<std::size_t>(CellIndex(5, 2) * 2)] = 'x';           // glyph only
-  video.text[static_cast<std::size_t>(CellIndex(80, 10) * 2 + 1)] ^= 0x01;   // colour only
-  video.text[static_cast<std::size_t>(CellIndex(1, 25) * 2)] = 0xDB;         // both
-  video.text[static_cast<std::size_t>(CellIndex(1, 25) * 2 + 1)] = 0x4F;
-  video.text[static_cast<std::size_t>(CellIndex(2, 25) * 2)] = 0xFF;         // 255 and 0 look alike:
-  video.text[static_cast<std::size_t>(CellIndex(3, 25) * 2)] = 0x00;         // only real changes count
-  const bool secondWasBlank = ExpectedCell(BusyScreen(), CellIndex(2, 25)).glyph == U' ';
-  const bool thirdWasBlank = ExpectedCell(BusyScreen(), CellIndex(3, 25)).glyph == U' ';
+  auto character = [&](int column, int row) -> std::uint8_t& { return video.text[static_cast<std::size_t>(CellIndex(column, row) * 2)]; };
+  auto attribute = [&](int column, int row) -> std::uint8_t& { return video.text[static_cast<std::size_t>(CellIndex(column, row) * 2 + 1)]; };
+  character(5, 2) = 'x';  // glyph only
+  attribute(80, 10) ^= 0x01;  // colour only
+  character(1, 25) = 0xDB;  // both
+  attribute(1, 25) = 0x4F;
+  ASSERT_EQ(character(17, 4), 0x00);
+  character(17, 4) = 0xFF;  // 0 and 255 are both blanks: no change to show
+  character(30, 20) = character(30, 20);
   rig.Paint(video);
 
-  std::vector<int> want = {CellIndex(5, 2), CellIndex(80, 10), CellIndex(1, 25)};
-  if (!secondWasBlank) want.push_back(CellIndex(2, 25));
-  if (!thirdWasBlank) want.push_back(CellIndex(3, 25));
-  EXPECT_EQ(rig.vt.written, want);
+  EXPECT_EQ(rig.vt.written, (std::vector<int>{CellIndex(5, 2), CellIndex(80, 10), CellIndex(1, 25)}));
   ExpectShows(rig.vt, video, rig.depth);
 }
 
