@@ -9,31 +9,9 @@
 #include <vector>
 
 #include "console/console.h"
+#include "shell/screens/screens.h"
 
 namespace vlma1 {
-
-// --- Built-in screens -----------------------------------------------------
-
-// The seven screens compiled into the program, in their resource order.
-enum class BuiltInScreen : int {
-  SoundMenuScreen = 0,
-  InterfaceMenuScreen = 1,
-  InterfacePreview1 = 2,
-  InterfacePreview2 = 3,
-  InterfacePreview3 = 4,
-  InterfacePreview4 = 5,
-  ReaderFrame = 6,
-};
-
-constexpr std::size_t kScreenResourceSize = 4006;
-
-// The whole resource: width, height and cell-data length as 16-bit words,
-// then the 4000 cell bytes.
-std::span<const std::uint8_t, kScreenResourceSize> ScreenResource(BuiltInScreen screen);
-// The preview (and main-menu) screen of interface 1 to 4.
-BuiltInScreen InterfacePreview(int variant);
-// Copies the screen's 4000 cell bytes into video memory in one block.
-void ShowBuiltInScreen(BuiltInScreen screen);
 
 // --- Snapshot files and the marquee -----------------------------------------
 

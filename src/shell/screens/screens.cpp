@@ -3,7 +3,7 @@
 // header; it copies the 4000 cell bytes after it into video memory.
 #include <algorithm>
 
-#include "shell/shell.h"
+#include "shell/screens/screens.h"
 
 namespace vlma1 {
 

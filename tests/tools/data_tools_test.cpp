@@ -1,0 +1,140 @@
+// vlma1-build and vlma1-inspect on small made-up issues: the record files
+// they write and read back, and content refused with the file, the line and
+// the limit, leaving nothing written.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "reader/reader.h"
+
+namespace vlma1 {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+  int exitCode;
+  std::string output;  // standard output and error together
+};
+
+ToolRun RunTool(const std::string& command) {
+  ToolRun run{-1, {}};
+  std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return run;
+  char chunk[4096];
+  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) run.output.append(chunk, got);
+  int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+class DataToolsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "vlma1-tools-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    content_ = root_ / "content";
+    out_ = root_ / "issue";
+    // A complete small issue: 6 articles, 40 poems, 4 stories.
+    for (int i = 1; i <= 6; ++i) Write("articles", i, "Title: Article " + std::to_string(i) + "\nAuthor: Ed\n---\nline one\n\nline " + std::to_string(i) + "\n");
+    for (int i = 1; i <= 40; ++i) Write("poems", i, "Title: Poem\nAuthor: Bard\n---\ncafé ■ " + std::to_string(i) + "\n");
+    for (int i = 1; i <= 4; ++i) Write("stories", i, "Title: Story\nAuthor: Teller\n---\nOnce.\n");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  void Write(const std::string& folder, int number, const std::string& text) {
+    fs::create_directories(content_ / folder);
+    char name[32];
+    std::snprintf(name, sizeof name, "%02d-text.txt", number);
+    std::ofstream(content_ / folder / name, std::ios::binary) << text;
+  }
+  ToolRun Build() { return RunTool(std::string(VLMA1_BUILD_TOOL) + " " + content_.string() + " " + out_.string()); }
+  ToolRun Inspect(const std::string& args) { return RunTool(std::string(VLMA1_INSPECT_TOOL) + " " + args); }
+
+  fs::path root_, content_, out_;
+};
+
+TEST_F(DataToolsTest, BuildWritesTheThreeRecordFilesThatInspectReadsBack) {
+  ToolRun build = Build();
+  ASSERT_EQ(build.exitCode, 0) << build.output;
+  EXPECT_EQ(fs::file_size(out_ / "VLMA1ART.DAT"), 6u * 9718);
+  EXPECT_EQ(fs::file_size(out_ / "VLMA1POE.DAT"), 40u * 8311);
+  EXPECT_EQ(fs::file_size(out_ / "VLMA1FIC.DAT"), 4u * 40818);
+
+  ToolRun list = Inspect(out_.string());
+  EXPECT_EQ(list.exitCode, 0);
+  EXPECT_NE(list.output.find("VLMA1ART.DAT: 6 articles"), std::string::npos);
+  EXPECT_NE(list.output.find("VLMA1POE.DAT: 40 poems"), std::string::npos);
+  EXPECT_NE(list.output.find("VLMA1FIC.DAT: 4 stories"), std::string::npos);
+  EXPECT_NE(list.output.find("  3  Ed, 3 lines"), std::string::npos);
+
+  ToolRun poem = Inspect("text poems 7 " + out_.string());
+  EXPECT_EQ(poem.output, "by Bard\n\ncafé ■ 7\n");
+
+  ToolRun html = Inspect("export-html " + (root_ / "all.html").string() + " " + out_.string());
+  EXPECT_EQ(html.exitCode, 0);
+  std::ifstream page(root_ / "all.html");
+  std::string text((std::istreambuf_iterator<char>(page)), {});
+  EXPECT_NE(text.find("Poem 40, by Bard"), std::string::npos);
+  EXPECT_NE(text.find("café ■ 40"), std::string::npos);
+
+  ToolRun files = Inspect("export-text " + (root_ / "texts").string() + " " + out_.string());
+  EXPECT_NE(files.output.find("50 texts"), std::string::npos);
+  EXPECT_TRUE(fs::exists(root_ / "texts" / "stories-04.txt"));
+}
+
+TEST_F(DataToolsTest, BuildRefusesContentThatBreaksALimitAndWritesNothing) {
+  struct Case {
+    const char* what;
+    const char* folder;
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a line too wide", "stories", "Title: S\nAuthor: T\n---\nok\n" + std::string(67, 'x') + "\n", "02-text.txt:5: a line of 67 characters; at most 66"},
+      {"too many lines", "poems", [] {
+         std::string text = "Title: P\nAuthor: B\n---\n";
+         for (int i = 0; i < 106; ++i) text += "x\n";
+         return text;
+       }(), "106 lines; a record holds at most 105"},
+      {"an author too long", "articles", "Title: A\nAuthor: Fourteen chars\n---\nx\n", "02-text.txt:2: an author of 14 characters; at most 13"},
+      {"a title too long", "poems", "Title: " + std::string(29, 't') + "\nAuthor: B\n---\nx\n", "02-text.txt:1: a title of 29 characters; at most 28"},
+      {"a character CP437 lacks", "poems", "Title: P\nAuthor: B\n---\nsmart “quotes”\n", "02-text.txt:4: a character code page 437 lacks (U+201C)"},
+      {"a tab", "articles", "Title: A\nAuthor: E\n---\n\tindent\n", "02-text.txt:4: a control character"},
+      {"no header", "stories", "just text\n", "a text starts with Title:, Author: and a line"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    Write(c.folder, 2, c.text);
+    ToolRun build = Build();
+    EXPECT_EQ(build.exitCode, 1);
+    EXPECT_NE(build.output.find(c.message), std::string::npos) << build.output;
+    EXPECT_FALSE(fs::exists(out_ / "VLMA1ART.DAT"));
+    EXPECT_FALSE(fs::exists(out_ / "VLMA1POE.DAT"));
+    TearDown();
+  }
+}
+
+TEST_F(DataToolsTest, BuildRefusesAFolderWithMoreOrFewerTextsThanTheMenuLists) {
+  Write("stories", 5, "Title: S\nAuthor: T\n---\nx\n");
+  ToolRun build = Build();
+  EXPECT_EQ(build.exitCode, 1);
+  EXPECT_NE(build.output.find("5 texts; the menu lists 4"), std::string::npos);
+}
+
+TEST_F(DataToolsTest, InspectSaysWhatIsWrongWithItsArguments) {
+  ASSERT_EQ(Build().exitCode, 0);
+  EXPECT_NE(Inspect("text poems 41 " + out_.string()).output.find("has no record 41"), std::string::npos);
+  EXPECT_NE(Inspect("text verses 1 " + out_.string()).output.find("unknown kind verses"), std::string::npos);
+  EXPECT_EQ(Inspect("text poems").exitCode, 1);
+}
+
+}  // namespace
+}  // namespace vlma1

@@ -1,0 +1,106 @@
+// vlma1-build: turns the editors' content into the data files.
+//
+// Usage: vlma1-build CONTENT_DIR OUT_DIR [--music MODULE]
+//
+// Writes into OUT_DIR:
+//   VLMA1ART.DAT  the articles, one record per file of CONTENT_DIR/articles
+//   VLMA1POE.DAT  the poems, from CONTENT_DIR/poems
+//   VLMA1FIC.DAT  the stories, from CONTENT_DIR/stories
+//   VLMA1MUS.DAT  a copy of MODULE, when --music names one
+// Texts are taken in file-name order and must number exactly what the
+// section menus list (6, 40 and 4). Content that breaks a limit of the file
+// formats is refused with a message naming the file, the line and the
+// limit, and then nothing is written: every file is written under a
+// temporary name first and renamed only when all of them are complete.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/text_content.h"
+
+namespace fs = std::filesystem;
+using namespace vlma1;
+using namespace vlma1::tools;
+
+namespace {
+
+struct TextKind {
+  ArticleKind kind;
+  const char* folder;
+  std::size_t records;  // as many as the section menu lists
+};
+
+constexpr TextKind kTextKinds[] = {{kArticles, "articles", 6}, {kPoems, "poems", 40}, {kFiction, "stories", 4}};
+
+struct Output {
+  fs::path finalPath;
+  std::vector<std::uint8_t> bytes;
+};
+
+Output BuildRecordFile(const fs::path& content, const TextKind& kind) {
+  const RecordLayout& layout = *LayoutOf(kind.kind);
+  std::vector<fs::path> files = TextFilesIn(content / kind.folder);
+  if (files.size() != kind.records) {
+    throw ContentError((content / kind.folder).string() + ": " + std::to_string(files.size()) + " texts; the menu lists " +
+                       std::to_string(kind.records));
+  }
+  Output output{layout.fileName, {}};
+  for (const fs::path& file : files) {
+    std::vector<std::uint8_t> record = EncodeRecord(ReadTextContent(file, layout), layout);
+    output.bytes.insert(output.bytes.end(), record.begin(), record.end());
+  }
+  std::cout << layout.fileName << ": " << files.size() << " records of " << layout.recordSize << " bytes\n";
+  return output;
+}
+
+std::vector<std::uint8_t> ReadWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ContentError(path.string() + ": cannot read");
+  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {});
+}
+
+void WriteAll(const fs::path& outDir, const std::vector<Output>& outputs) {
+  fs::create_directories(outDir);
+  for (const Output& output : outputs) {
+    fs::path temporary = outDir / (output.finalPath.string() + ".part");
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(output.bytes.data()), static_cast<std::streamsize>(output.bytes.size()));
+    out.close();
+    if (!out) throw ContentError(temporary.string() + ": cannot write");
+  }
+  for (const Output& output : outputs) fs::rename(outDir / (output.finalPath.string() + ".part"), outDir / output.finalPath);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string music;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--music" && i + 1 < args.size()) {
+      music = args[i + 1];
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+      break;
+    }
+  }
+  if (args.size() != 2) {
+    std::cerr << "usage: vlma1-build CONTENT_DIR OUT_DIR [--music MODULE]\n";
+    return 2;
+  }
+  fs::path content = args[0];
+  fs::path outDir = args[1];
+
+  try {
+    std::vector<Output> outputs;
+    for (const TextKind& kind : kTextKinds) outputs.push_back(BuildRecordFile(content, kind));
+    if (!music.empty()) outputs.push_back({"VLMA1MUS.DAT", ReadWhole(music)});
+    WriteAll(outDir, outputs);
+  } catch (const std::exception& error) {
+    std::cerr << "vlma1-build: " << error.what() << "\n";
+    return 1;
+  }
+  return 0;
+}

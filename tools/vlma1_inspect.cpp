@@ -1,0 +1,160 @@
+// vlma1-inspect: shows what an issue's data files hold, and takes texts out
+// of them, so a reader can search and quote them outside the magazine.
+//
+//   vlma1-inspect [DIR]                          list every file's records
+//   vlma1-inspect text KIND RECORD [DIR]         one text as UTF-8
+//   vlma1-inspect export-text OUT_DIR [DIR]      every text as a UTF-8 file
+//   vlma1-inspect export-html OUT.html [DIR]     every text on one HTML page
+//
+// KIND is articles, poems or stories (or 1, 3, 4); DIR is the issue's folder
+// (default: the current directory). Records are read through the same
+// clamping view as the reader, so any bytes are shown safely.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "reader/reader.h"
+
+namespace fs = std::filesystem;
+using namespace vlma1;
+
+namespace {
+
+struct KindName {
+  ArticleKind kind;
+  const char* name;
+  const char* singular;
+};
+constexpr KindName kKindNames[] = {{kArticles, "articles", "Article"}, {kPoems, "poems", "Poem"}, {kFiction, "stories", "Story"}};
+
+struct Failure {
+  std::string message;
+};
+
+const KindName& KindByName(const std::string& name) {
+  for (const KindName& kind : kKindNames) {
+    if (name == kind.name || name == std::to_string(kind.kind)) return kind;
+  }
+  throw Failure{"unknown kind " + name + " (articles, poems or stories)"};
+}
+
+// The records of one kind's file; an absent file has none.
+std::vector<std::vector<std::uint8_t>> ReadRecords(const fs::path& dir, const RecordLayout& layout) {
+  std::vector<std::vector<std::uint8_t>> records;
+  std::ifstream in(dir / layout.fileName, std::ios::binary);
+  std::vector<std::uint8_t> record(layout.recordSize);
+  while (in.read(reinterpret_cast<char*>(record.data()), static_cast<std::streamsize>(record.size()))) records.push_back(record);
+  return records;
+}
+
+std::string TextOf(const RecordView& view) {
+  std::string text;
+  for (int k = 1; k <= view.LineCount(); ++k) text += Cp437ToUtf8(view.Line(k)) + "\n";
+  return text;
+}
+
+std::string HtmlEscape(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+void List(const fs::path& dir) {
+  for (const KindName& kind : kKindNames) {
+    const RecordLayout& layout = *LayoutOf(kind.kind);
+    auto records = ReadRecords(dir, layout);
+    std::cout << layout.fileName << ": " << records.size() << " " << kind.name << "\n";
+    for (std::size_t r = 0; r < records.size(); ++r) {
+      RecordView view(layout, records[r].data());
+      std::cout << "  " << (r + 1) << "  " << Cp437ToUtf8(view.Author()) << ", " << view.LineCount() << " lines\n";
+    }
+  }
+}
+
+void PrintText(const fs::path& dir, const std::string& kindName, const std::string& recordText) {
+  const KindName& kind = KindByName(kindName);
+  const RecordLayout& layout = *LayoutOf(kind.kind);
+  auto records = ReadRecords(dir, layout);
+  std::size_t record = 0;
+  try {
+    record = std::stoul(recordText);
+  } catch (const std::exception&) {
+    throw Failure{"record " + recordText + " is not a number"};
+  }
+  if (record < 1 || record > records.size()) throw Failure{std::string(layout.fileName) + " has no record " + recordText};
+  RecordView view(layout, records[record - 1].data());
+  std::cout << "by " << Cp437ToUtf8(view.Author()) << "\n\n" << TextOf(view);
+}
+
+void ExportText(const fs::path& dir, const fs::path& outDir) {
+  fs::create_directories(outDir);
+  int written = 0;
+  for (const KindName& kind : kKindNames) {
+    const RecordLayout& layout = *LayoutOf(kind.kind);
+    auto records = ReadRecords(dir, layout);
+    for (std::size_t r = 0; r < records.size(); ++r) {
+      RecordView view(layout, records[r].data());
+      char name[64];
+      std::snprintf(name, sizeof name, "%s-%02zu.txt", kind.name, r + 1);
+      std::ofstream out(outDir / name, std::ios::binary);
+      out << "by " << Cp437ToUtf8(view.Author()) << "\n\n" << TextOf(view);
+      if (!out) throw Failure{(outDir / name).string() + ": cannot write"};
+      ++written;
+    }
+  }
+  std::cout << written << " texts written to " << outDir.string() << "\n";
+}
+
+void ExportHtml(const fs::path& dir, const fs::path& outFile) {
+  std::string html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Velmora Magazine #1: the texts</title>\n"
+                     "<style>body{background:#000;color:#aaa;font-family:monospace;max-width:80ch;margin:auto}"
+                     "h2{color:#fff}pre{white-space:pre}</style></head><body>\n<h1>Velmora Magazine #1</h1>\n";
+  for (const KindName& kind : kKindNames) {
+    const RecordLayout& layout = *LayoutOf(kind.kind);
+    auto records = ReadRecords(dir, layout);
+    for (std::size_t r = 0; r < records.size(); ++r) {
+      RecordView view(layout, records[r].data());
+      html += "<h2 id=\"" + std::string(kind.name) + "-" + std::to_string(r + 1) + "\">" + kind.singular + " " + std::to_string(r + 1) +
+              ", by " + HtmlEscape(Cp437ToUtf8(view.Author())) + "</h2>\n<pre>" + HtmlEscape(TextOf(view)) + "</pre>\n";
+    }
+  }
+  html += "</body></html>\n";
+  std::ofstream out(outFile, std::ios::binary);
+  out << html;
+  if (!out) throw Failure{outFile.string() + ": cannot write"};
+  std::cout << "wrote " << outFile.string() << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  try {
+    if (args.size() <= 1 && (args.empty() || args[0].find('-') != 0)) {
+      if (!args.empty() && (args[0] == "text" || args[0].rfind("export", 0) == 0)) throw Failure{"missing arguments"};
+      List(args.empty() ? fs::path(".") : fs::path(args[0]));
+    } else if (args[0] == "text" && (args.size() == 3 || args.size() == 4)) {
+      PrintText(args.size() == 4 ? args[3] : ".", args[1], args[2]);
+    } else if (args[0] == "export-text" && (args.size() == 2 || args.size() == 3)) {
+      ExportText(args.size() == 3 ? args[2] : ".", args[1]);
+    } else if (args[0] == "export-html" && (args.size() == 2 || args.size() == 3)) {
+      ExportHtml(args.size() == 3 ? args[2] : ".", args[1]);
+    } else {
+      throw Failure{"usage: vlma1-inspect [DIR] | text KIND RECORD [DIR] | export-text OUT_DIR [DIR] | export-html OUT.html [DIR]"};
+    }
+  } catch (const Failure& failure) {
+    std::cerr << "vlma1-inspect: " << failure.message << "\n";
+    return 1;
+  }
+  return 0;
+}
