@@ -24,8 +24,9 @@ struct ContentError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The longest menu title of each kind.
-constexpr std::size_t TitleCapacity(ArticleKind kind) { return kind == kPoems ? 28 : kind == kFiction ? 38 : 20; }
+// The longest menu title of each kind: poems 28 characters, the others a
+// section-menu slot of 38.
+constexpr std::size_t TitleCapacity(ArticleKind kind) { return kind == kPoems ? 28 : 38; }
 
 struct TextContent {
   std::string title;   // CP437

@@ -98,6 +98,7 @@ TEST_F(AccountedHeapTest, MovedHeapBufferGivesBackExactlyOnceWhenItsLastOwnerGoe
 
     std::vector<HeapBuffer> owners;
     owners.push_back(std::move(record));
+    EXPECT_EQ(record.size(), 0u) << "a moved-from buffer owns nothing";
     owners.emplace_back(100, "second");
     owners.emplace_back(4000, "third");  // may move the first two inside the vector
     EXPECT_EQ(owners[0][0], 42);

@@ -358,10 +358,11 @@ TEST_F(TextConsoleTest, InsertAndDeleteLineInsideANarrowWindowWorkFromTheCursorR
   FillPattern();
   Console.SetWindow(11, 5, 20, 9);
   Console.SetAttribute(0x5B);
-  Console.MoveCursor(3, 2);  // screen row 6
+  Console.MoveCursor(3, 3);  // screen row 7
   Console.DeleteLine();
-  EXPECT_TRUE(RowUntouched(5, 11, 20)) << "the row above the cursor stays";
-  EXPECT_TRUE(RowHoldsPatternOf(6, 7, 11, 20));
+  EXPECT_TRUE(RowUntouched(5, 11, 20)) << "rows above the cursor stay";
+  EXPECT_TRUE(RowUntouched(6, 11, 20)) << "rows above the cursor stay";
+  EXPECT_TRUE(RowHoldsPatternOf(7, 8, 11, 20));
   EXPECT_TRUE(RowHoldsPatternOf(8, 9, 11, 20));
   EXPECT_TRUE(RowBlank(9, 11, 20, 0x5B));
   for (int row = 5; row <= 9; ++row) {
@@ -369,20 +370,21 @@ TEST_F(TextConsoleTest, InsertAndDeleteLineInsideANarrowWindowWorkFromTheCursorR
     EXPECT_TRUE(RowUntouched(row, 21, 80)) << "row " << row;
   }
   EXPECT_TRUE(RowUntouched(10));
-  ExpectScreenCursor(13, 6);
+  ExpectScreenCursor(13, 7);
 
   FillPattern();
   Console.InsertLine();
-  EXPECT_TRUE(RowUntouched(5, 11, 20));
-  EXPECT_TRUE(RowBlank(6, 11, 20, 0x5B));
-  EXPECT_TRUE(RowHoldsPatternOf(7, 6, 11, 20));
+  EXPECT_TRUE(RowUntouched(5, 11, 20)) << "rows above the cursor stay";
+  EXPECT_TRUE(RowUntouched(6, 11, 20)) << "rows above the cursor stay";
+  EXPECT_TRUE(RowBlank(7, 11, 20, 0x5B));
+  EXPECT_TRUE(RowHoldsPatternOf(8, 7, 11, 20));
   EXPECT_TRUE(RowHoldsPatternOf(9, 8, 11, 20));
   for (int row = 5; row <= 9; ++row) {
     EXPECT_TRUE(RowUntouched(row, 1, 10)) << "row " << row;
     EXPECT_TRUE(RowUntouched(row, 21, 80)) << "row " << row;
   }
   EXPECT_TRUE(RowUntouched(10));
-  ExpectScreenCursor(13, 6);
+  ExpectScreenCursor(13, 7);
 }
 
 // ---------------------------------------------------------------------------
