@@ -6,6 +6,10 @@
 //   VLMA1ART.DAT  the articles, one record per file of CONTENT_DIR/articles
 //   VLMA1POE.DAT  the poems, from CONTENT_DIR/poems
 //   VLMA1FIC.DAT  the stories, from CONTENT_DIR/stories
+//   VLMA1ANS.DAT  the ANSI pieces, from CONTENT_DIR/ansi/NN-name.ans, NN the
+//                 piece's item number; each is placed at its start line by
+//                 padding with empty lines and refused when longer than its
+//                 slot. Ordinary .ans files are imported as they come.
 //   VLMA1MUS.DAT  a copy of MODULE, when --music names one
 // Texts are taken in file-name order and must number exactly what the
 // section menus list (6, 40 and 4). Content that breaks a limit of the file
@@ -19,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "ansi/ansi.h"
+#include "tools/ansi_import.h"
 #include "tools/text_content.h"
 
 namespace fs = std::filesystem;
@@ -53,6 +59,46 @@ Output BuildRecordFile(const fs::path& content, const TextKind& kind) {
     output.bytes.insert(output.bytes.end(), record.begin(), record.end());
   }
   std::cout << layout.fileName << ": " << files.size() << " records of " << layout.recordSize << " bytes\n";
+  return output;
+}
+
+std::vector<std::uint8_t> ReadWhole(const fs::path& path);
+
+// The piece file of an item: CONTENT_DIR/ansi/NN-*.ans.
+fs::path PieceFile(const fs::path& folder, int item) {
+  char prefix[8];
+  std::snprintf(prefix, sizeof prefix, "%02d-", item);
+  std::vector<fs::path> found;
+  if (fs::is_directory(folder)) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      std::string name = entry.path().filename().string();
+      if (name.rfind(prefix, 0) == 0 && entry.path().extension() == ".ans") found.push_back(entry.path());
+    }
+  }
+  if (found.size() != 1) throw ContentError(folder.string() + ": needs exactly one " + prefix + "*.ans for ANSI item " + std::to_string(item));
+  return found.front();
+}
+
+Output BuildAnsiArchive(const fs::path& content) {
+  Output output{kAnsiArchive, {}};
+  for (const AnsiPiece& piece : AnsiPieces) {
+    fs::path file = PieceFile(content / "ansi", piece.item);
+    std::vector<std::uint8_t> raw = ReadWhole(file);
+    std::string bytes = ImportAnsiPiece(std::string(raw.begin(), raw.end()));
+    int lines = AnsiLineCount(bytes);
+    std::optional<int> slot = AnsiSlotLines(piece);
+    if (slot && lines > *slot) {
+      throw ContentError(file.string() + ": " + std::to_string(lines) + " lines; its slot holds " + std::to_string(*slot));
+    }
+    // Byte 26 would end the skip to every later piece.
+    if (slot && bytes.find('\x1a') != std::string::npos) {
+      throw ContentError(file.string() + ": byte 26 (end of file) inside a piece that is not the last");
+    }
+    bytes += "\r\n";
+    for (int line = lines; slot && line < *slot; ++line) bytes += "\r\n";
+    output.bytes.insert(output.bytes.end(), bytes.begin(), bytes.end());
+  }
+  std::cout << kAnsiArchive << ": " << AnsiPieces.size() << " pieces, " << output.bytes.size() << " bytes\n";
   return output;
 }
 
@@ -96,6 +142,7 @@ int main(int argc, char** argv) {
   try {
     std::vector<Output> outputs;
     for (const TextKind& kind : kTextKinds) outputs.push_back(BuildRecordFile(content, kind));
+    if (fs::exists(content / "ansi")) outputs.push_back(BuildAnsiArchive(content));
     if (!music.empty()) outputs.push_back({"VLMA1MUS.DAT", ReadWhole(music)});
     WriteAll(outDir, outputs);
   } catch (const std::exception& error) {

@@ -5,17 +5,32 @@
 //   vlma1-inspect text KIND RECORD [DIR]         one text as UTF-8
 //   vlma1-inspect export-text OUT_DIR [DIR]      every text as a UTF-8 file
 //   vlma1-inspect export-html OUT.html [DIR]     every text on one HTML page
+//   vlma1-inspect ansi ITEM|FILE.ans [DIR] [--txt OUT] [--png OUT] [--ice]
+//                                                an ANSI piece of the archive, or
+//                                                any .ans file, played through the
+//                                                magazine's interpreter: every row of
+//                                                it as UTF-8 text (to standard output
+//                                                without --txt) and as one tall PNG
+//                                                of VGA glyphs; --ice shows bit 7 as
+//                                                bright backgrounds instead of blink
 //
 // KIND is articles, poems or stories (or 1, 3, 4); DIR is the folder
 // (default: the current directory). Records are read through the same
 // clamping view as the reader, so any bytes are shown safely.
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "ansi/ansi.h"
+#include "platform/backends/headless.h"
+#include "platform/text_renderer.h"
 #include "reader/reader.h"
+#include "tools/ansi_import.h"
 
 namespace fs = std::filesystem;
 using namespace vlma1;
@@ -135,18 +150,102 @@ void ExportHtml(const fs::path& dir, const fs::path& outFile) {
   std::cout << "wrote " << outFile.string() << "\n";
 }
 
+// Plays a piece into the stand-in PC's text screen; the row store then holds it.
+void PlayPiece(const std::string& source, const fs::path& dir) {
+  ResetPlatform();
+  ActiveBackend = std::make_unique<HeadlessBackend>(std::vector<ScriptItem>{});
+  fs::path archive = dir / kAnsiArchive;
+  int startLine = 0;
+  fs::path temporary;
+  if (!source.empty() && source.find_first_not_of("0123456789") == std::string::npos) {
+    const AnsiPiece* piece = FindAnsiPiece(std::stoi(source));
+    if (piece == nullptr) throw Failure{"no ANSI item " + source + " (2 to 7, 9 to 19)"};
+    startLine = piece->startLine;
+  } else {
+    std::ifstream in(source, std::ios::binary);
+    if (!in) throw Failure{source + ": cannot read"};
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    temporary = fs::temp_directory_path() / ("vlma1-inspect-" + std::to_string(getpid()) + ".ans");
+    std::ofstream(temporary, std::ios::binary) << tools::ImportAnsiPiece(bytes);
+    archive = temporary;
+  }
+  try {
+    AnsiToScreen(archive.string(), startLine);
+  } catch (const ProgramEnd& end) {
+    if (!temporary.empty()) fs::remove(temporary);
+    throw Failure{end.code == 203 ? "the piece is longer than the magazine's heap holds" : "cannot read " + archive.string() + " (error " + std::to_string(end.code) + ")"};
+  }
+  if (!temporary.empty()) fs::remove(temporary);
+}
+
+std::string StoredRowsAsText() {
+  std::string text;
+  for (int k = 1; k <= RowCount; ++k) {
+    const RowNode* node = RowStoreRow(k);
+    std::string row;
+    for (std::size_t c = 0; c < 80; ++c) row += static_cast<char>(node->cells[c * 2]);
+    row.erase(row.find_last_not_of(' ') + 1);
+    text += Cp437ToUtf8(row) + "\n";
+  }
+  return text;
+}
+
+// The stored rows drawn 25 at a time through the screen renderer.
+RgbImage StoredRowsAsImage(BlinkMode blink) {
+  RgbImage image{kTextColumns * kGlyphWidth, RowCount * kGlyphHeight, {}};
+  VideoState video = Video;
+  video.blink = blink;
+  for (int first = 1; first <= RowCount; first += kTextRows) {
+    for (int r = 0; r < kTextRows; ++r) {
+      const RowNode* node = first + r <= RowCount ? RowStoreRow(first + r) : nullptr;
+      for (std::size_t c = 0; c < 160; ++c) video.text[static_cast<std::size_t>(r) * 160 + c] = node ? node->cells[c] : (c % 2 ? 7 : ' ');
+    }
+    RgbImage screen = RenderTextScreen(video, BlinkPhase::Shown, CursorDrawing::Left);
+    int rows = std::min(kTextRows, RowCount - first + 1) * kGlyphHeight;
+    std::size_t rowBytes = static_cast<std::size_t>(screen.width) * 3;
+    image.pixels.insert(image.pixels.end(), screen.pixels.begin(), screen.pixels.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(rows)));
+  }
+  return image;
+}
+
+void InspectAnsi(std::vector<std::string> args) {
+  std::string txt, png;
+  BlinkMode blink = BlinkMode::Blink;
+  for (std::size_t i = 0; i < args.size();) {
+    if ((args[i] == "--txt" || args[i] == "--png") && i + 1 < args.size()) {
+      (args[i] == "--txt" ? txt : png) = args[i + 1];
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    } else if (args[i] == "--ice") {
+      blink = BlinkMode::BrightBackground;
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+  if (args.empty() || args.size() > 2) throw Failure{"usage: vlma1-inspect ansi ITEM|FILE.ans [DIR] [--txt OUT] [--png OUT] [--ice]"};
+  PlayPiece(args[0], args.size() == 2 ? args[1] : ".");
+  std::string text = StoredRowsAsText();
+  if (txt.empty() && png.empty()) std::cout << text;
+  if (!txt.empty() && !(std::ofstream(txt, std::ios::binary) << text)) throw Failure{txt + ": cannot write"};
+  if (!png.empty() && !WritePng(png, StoredRowsAsImage(blink))) throw Failure{png + ": cannot write"};
+  if (!txt.empty() || !png.empty()) std::cout << RowCount << " rows\n";
+  ReleaseRowStore();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   try {
     if (args.size() <= 1 && (args.empty() || args[0].find('-') != 0)) {
-      if (!args.empty() && (args[0] == "text" || args[0].rfind("export", 0) == 0)) throw Failure{"missing arguments"};
+      if (!args.empty() && (args[0] == "text" || args[0] == "ansi" || args[0].rfind("export", 0) == 0)) throw Failure{"missing arguments"};
       List(args.empty() ? fs::path(".") : fs::path(args[0]));
     } else if (args[0] == "text" && (args.size() == 3 || args.size() == 4)) {
       PrintText(args.size() == 4 ? args[3] : ".", args[1], args[2]);
     } else if (args[0] == "export-text" && (args.size() == 2 || args.size() == 3)) {
       ExportText(args.size() == 3 ? args[2] : ".", args[1]);
+    } else if (args[0] == "ansi") {
+      InspectAnsi(std::vector<std::string>(args.begin() + 1, args.end()));
     } else if (args[0] == "export-html" && (args.size() == 2 || args.size() == 3)) {
       ExportHtml(args.size() == 3 ? args[2] : ".", args[1]);
     } else {
