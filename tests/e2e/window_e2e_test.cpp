@@ -372,6 +372,8 @@ class WindowedRun {
       setenv("DISPLAY", display.c_str(), 1);
       unsetenv("WAYLAND_DISPLAY");
       setenv("VLMA1_VIDEO", "window", 1);
+      // The window is under test, not the host's sound.
+      setenv("VLMA1_AUDIO", "none", 1);
       setenv("VLMA1_TRACE", (dir_ / "trace.txt").c_str(), 1);
       unsetenv("VLMA1_KEYS");
       unsetenv("VLMA1_SNAP_DIR");
@@ -449,6 +451,8 @@ class WindowedRun {
     if (dump.status != 0) return std::nullopt;
     return ParseXwd(dump.out);
   }
+
+  void Signal(int signal) { kill(pid_, signal); }
 
   std::optional<int> WaitForExit() {
     Poll([&] {
@@ -600,24 +604,35 @@ TEST_F(WindowE2e, KeysBecomeThePcKeyBytesInTheTrace) {
   EXPECT_EQ(Joined(run.KeysRead()), Joined(expected));
 }
 
-TEST_F(WindowE2e, ClosingTheWindowEndsTheRunWithExitCodeOneAndRemovesTheScreenFile) {
+TEST_F(WindowE2e, ClosingTheWindowOrATerminationSignalEndsTheRunWithExitCodeOneAndRemovesTheScreenFile) {
   WindowManagerLink windowManager(DisplayName());
   ASSERT_TRUE(windowManager.Connected()) << "cannot load Xlib or reach the display";
-  WindowedRun run(DisplayName(), {});
-  std::optional<std::string> window = run.Window();
-  ASSERT_TRUE(window.has_value());
-  // Keypad Enter chooses a device like Enter; the interface menu then waits.
-  ASSERT_TRUE(run.WaitForMenu(1));
-  ASSERT_TRUE(run.Focus(*window));
-  ASSERT_TRUE(run.Type({"KP_Enter"}));
-  ASSERT_TRUE(run.WaitForMenu(2));
-  ASSERT_TRUE(std::filesystem::exists(run.Dir() / "1.tmp"));
+  struct Way {
+    const char* name;
+    std::function<void(WindowedRun&, const std::string& window)> end;
+  };
+  const Way ways[] = {
+      {"the window closed", [&](WindowedRun&, const std::string& window) { windowManager.AskToClose(std::stoul(window)); }},
+      {"SIGTERM", [](WindowedRun& run, const std::string&) { run.Signal(SIGTERM); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    WindowedRun run(DisplayName(), {});
+    std::optional<std::string> window = run.Window();
+    ASSERT_TRUE(window.has_value());
+    // Keypad Enter chooses a device like Enter; the interface menu then waits.
+    ASSERT_TRUE(run.WaitForMenu(1));
+    ASSERT_TRUE(run.Focus(*window));
+    ASSERT_TRUE(run.Type({"KP_Enter"}));
+    ASSERT_TRUE(run.WaitForMenu(2));
+    ASSERT_TRUE(std::filesystem::exists(run.Dir() / "1.tmp"));
 
-  windowManager.AskToClose(std::stoul(*window));
-  EXPECT_EQ(run.WaitForExit(), 1);
-  EXPECT_FALSE(std::filesystem::exists(run.Dir() / "1.tmp"));
-  EXPECT_EQ(Joined(run.KeysRead()), "13 ");
-  EXPECT_NE(run.Trace().find(" exit 1\n"), std::string::npos);
+    way.end(run, *window);
+    EXPECT_EQ(run.WaitForExit(), 1);
+    EXPECT_FALSE(std::filesystem::exists(run.Dir() / "1.tmp"));
+    EXPECT_EQ(Joined(run.KeysRead()), "13 ");
+    EXPECT_NE(run.Trace().find(" exit 1\n"), std::string::npos);
+  }
 }
 
 TEST_F(WindowE2e, UsageTextRunOpensNoWindowWhileAMenuRunDoes) {

@@ -19,7 +19,7 @@
 
 #include <cstdint>
 
-#include "music/protracker.h"
+#include "protracker.h"
 
 namespace vlma1::music {
 

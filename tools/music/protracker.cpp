@@ -1,6 +1,6 @@
 // Writes a Module out as the bytes of a ProTracker "M.K." file. See
 // protracker.h for the layout and the checks.
-#include "music/protracker.h"
+#include "protracker.h"
 
 #include <algorithm>
 

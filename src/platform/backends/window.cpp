@@ -62,7 +62,8 @@ constexpr std::int64_t kVgaFrameMicros = 14268;
 constexpr std::int64_t kCursorToggleFrames = 8;
 constexpr std::int64_t kCharacterToggleFrames = 16;
 
-// A closed window ends the run like every other way out, with exit code 1.
+// A closed window, or a request to quit, ends the run like every other way
+// out, with exit code 1.
 constexpr int kWindowClosedExitCode = 1;
 // A window that cannot be opened or drawn is a problem of the environment,
 // reported as StartPlatform reports the others.
@@ -227,6 +228,13 @@ void WriteScreenshot(const RgbImage& frame) {
 // ---------------------------------------------------------------------------
 // The backend
 
+// What leaves the window without its picture, or with a picture of the wrong
+// size.
+constexpr SDL_WindowEventID kRedrawingWindowEvents[] = {
+    SDL_WINDOWEVENT_SHOWN,        SDL_WINDOWEVENT_EXPOSED,   SDL_WINDOWEVENT_RESIZED,
+    SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_MAXIMIZED, SDL_WINDOWEVENT_RESTORED,
+};
+
 enum class Pace {
   Now,        // present a change at once
   FrameRate,  // at most once per VGA frame, for a program that polls the keyboard in a loop
@@ -381,16 +389,15 @@ class WindowBackend final : public Backend {
 
   void HandleEvent(const SDL_Event& event) {
     switch (event.type) {
-      case SDL_QUIT:
+      case SDL_QUIT:  // SIGINT or SIGTERM, or the session ending
         EndProgram(EndKind::Interrupted, kWindowClosedExitCode);
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) EndProgram(EndKind::Interrupted, kWindowClosedExitCode);
-        // Resized, exposed, restored: draw the picture again.
-        redraw_ = true;
+        if (std::ranges::find(kRedrawingWindowEvents, event.window.event) != std::end(kRedrawingWindowEvents)) redraw_ = true;
         break;
       case SDL_RENDER_DEVICE_RESET:
         // The texture's contents went with the device; it is made anew.
-        SDL_DestroyTexture(texture_);
+        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
         texture_ = nullptr;
         redraw_ = true;
         break;
@@ -474,9 +481,8 @@ bool DisplayNamed() {
 
 std::unique_ptr<Backend> MakeWindowBackend() {
   if (!DisplayNamed()) return nullptr;
-  // Interrupt and termination signals belong to the program's own exit path;
-  // SDL would otherwise turn them into quit events that nobody reads in time.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // SDL's own handlers are kept: they turn SIGINT and SIGTERM into a quit
+  // event and wake the wait, so a signal ends the run like a closed window.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
   return std::make_unique<WindowBackend>();
 }

@@ -18,8 +18,9 @@
 // - Ctrl+F5 writes the frame as the program drew it (720x400 for text, as a
 //   snapshot shows it) to vlma1-NNNN.png in the current directory, taking the
 //   first number no file has, never overwriting one.
-// - Closing the window ends the program at once as an interrupted run
-//   (exit code 1) through the one exit path, which calls Close().
+// - Closing the window, SIGINT and SIGTERM end the program at once as an
+//   interrupted run (exit code 1) through the one exit path, which calls
+//   Close().
 // - Close() is idempotent: it destroys the window and quits SDL's video.
 #pragma once
 
