@@ -54,46 +54,65 @@ void ResetPlatform() {
   Dos = &plainDos;
 }
 
-int StartPlatform(const std::vector<std::string>& args) {
-  std::string video = EnvOrEmpty("VLMA1_VIDEO");
-  if (video == "window") {
+namespace {
+
+// The display: VLMA1_VIDEO when it is set; otherwise a window where a
+// display can be opened, else the terminal where standard input and output
+// are terminals, else headless.
+int ChooseBackend(std::string& display) {
+  if (display.empty() || display == "window") {
     ActiveBackend = MakeWindowBackend();
-    if (!ActiveBackend) {
+    if (ActiveBackend) {
+      display = "window";
+      return 0;
+    }
+    if (display == "window") {
       std::cerr << "vlma1: VLMA1_VIDEO=window, but no display can be opened\n";
       return kEnvironmentError;
     }
-  } else if (video == "terminal") {
+  }
+  if (display.empty() || display == "terminal") {
     ActiveBackend = MakeTerminalBackend();
-    if (!ActiveBackend) {
+    if (ActiveBackend) {
+      display = "terminal";
+      return 0;
+    }
+    if (display == "terminal") {
       std::cerr << "vlma1: VLMA1_VIDEO=terminal, but standard input and output are not both terminals\n";
       return kEnvironmentError;
     }
-  } else if (!video.empty() && video != "headless") {
-    std::cerr << "vlma1: VLMA1_VIDEO=" << video << " is not available; this build has the headless display\n";
+  }
+  if (!display.empty() && display != "headless") {
+    std::cerr << "vlma1: VLMA1_VIDEO=" << display << " is not one of window, terminal, headless\n";
     return kEnvironmentError;
   }
+  display = "headless";
 
   // The key script: VLMA1_KEYS, or standard input when that is unset.
   std::string script;
-  if (ActiveBackend) {
-    // A backend with real keys was chosen above.
-  } else if (const char* keys = std::getenv("VLMA1_KEYS")) {
+  if (const char* keys = std::getenv("VLMA1_KEYS")) {
     script = keys;
   } else {
     script.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   }
-  std::vector<ScriptItem> items;
   try {
-    items = ParseKeyScript(script);
+    ActiveBackend = std::make_unique<HeadlessBackend>(ParseKeyScript(script));
   } catch (const KeyScriptError& error) {
     std::cerr << "vlma1: " << error.what() << "\n";
     return kEnvironmentError;
   }
-  if (!ActiveBackend) ActiveBackend = std::make_unique<HeadlessBackend>(std::move(items));
+  return 0;
+}
+
+}  // namespace
+
+int StartPlatform(const std::vector<std::string>& args) {
+  std::string display = EnvOrEmpty("VLMA1_VIDEO");
+  if (int status = ChooseBackend(display); status != 0) return status;
 
   // Where the music goes: nowhere headless unless asked, the host's audio otherwise.
   std::string audio = EnvOrEmpty("VLMA1_AUDIO");
-  if (audio.empty()) audio = video == "headless" || video.empty() ? "none" : "sdl";
+  if (audio.empty()) audio = display == "headless" ? "none" : "sdl";
   if (audio == "none") {
     SetAudioOutput(AudioOutput::None);
   } else if (audio == "sdl") {
