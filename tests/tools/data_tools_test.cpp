@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "ansi/ansi.h"
 #include "reader/reader.h"
 
 namespace vlma1 {
@@ -134,6 +135,91 @@ TEST_F(DataToolsTest, InspectSaysWhatIsWrongWithItsArguments) {
   EXPECT_NE(Inspect("text poems 41 " + out_.string()).output.find("has no record 41"), std::string::npos);
   EXPECT_NE(Inspect("text verses 1 " + out_.string()).output.find("unknown kind verses"), std::string::npos);
   EXPECT_EQ(Inspect("text poems").exitCode, 1);
+}
+
+// A complete set of ANSI pieces: item N is "ESC[0m" and N lines of text.
+class AnsiArchiveBuildTest : public DataToolsTest {
+ protected:
+  void SetUp() override {
+    DataToolsTest::SetUp();
+    for (const AnsiPiece& piece : AnsiPieces) WritePiece(piece.item, "piece " + std::to_string(piece.item) + "\r\nsecond line");
+  }
+  void WritePiece(int item, const std::string& bytes) {
+    fs::create_directories(content_ / "ansi");
+    for (const auto& entry : fs::directory_iterator(content_ / "ansi")) {
+      if (entry.path().filename().string().rfind((item < 10 ? "0" : "") + std::to_string(item) + "-", 0) == 0) fs::remove(entry.path());
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "%02d-art.ans", item);
+    std::ofstream(content_ / "ansi" / name, std::ios::binary) << bytes;
+  }
+};
+
+TEST_F(AnsiArchiveBuildTest, EveryPieceStartsAtItsLineAndPlaysBack) {
+  // One piece arrives as a real art file: SAUCE with a comment, byte 26 before it, no ESC at its start.
+  std::string sauce(128, ' ');
+  sauce.replace(0, 7, "SAUCE00");
+  sauce[104] = 1;
+  WritePiece(19, "member list\r\n" + std::string("\x1a") + "COMNT" + std::string(64, 'c') + sauce);
+  ToolRun build = Build();
+  ASSERT_EQ(build.exitCode, 0) << build.output;
+  for (const AnsiPiece& piece : AnsiPieces) {
+    ToolRun shown = Inspect("ansi " + std::to_string(piece.item) + " " + out_.string());
+    SCOPED_TRACE(piece.item);
+    std::string first = shown.output.substr(0, shown.output.find('\n'));
+    EXPECT_EQ(first, piece.item == 19 ? "member list" : "piece " + std::to_string(piece.item));
+  }
+  ToolRun last = Inspect("ansi 19 " + out_.string());
+  EXPECT_EQ(last.output.find("SAUCE"), std::string::npos);
+  EXPECT_EQ(last.output.find("COMNT"), std::string::npos);
+}
+
+TEST_F(AnsiArchiveBuildTest, APieceLongerThanItsSlotIsRefused) {
+  std::string logo = "\x1b[0m";
+  for (int line = 0; line < 12; ++line) logo += "row\r\n";  // 13 lines: item 14 holds 12
+  WritePiece(14, logo);
+  ToolRun build = Build();
+  EXPECT_EQ(build.exitCode, 1);
+  EXPECT_NE(build.output.find("14-art.ans: 13 lines; its slot holds 12"), std::string::npos) << build.output;
+  EXPECT_FALSE(fs::exists(out_ / "VLMA1ANS.DAT"));
+}
+
+TEST_F(AnsiArchiveBuildTest, EndOfFileBytesAreRefusedBeforeTheLastPieceOnly) {
+  WritePiece(19, "last\x1a piece");
+  EXPECT_EQ(Build().exitCode, 0);
+  WritePiece(7, "stops\x1a the skip");
+  ToolRun build = Build();
+  EXPECT_EQ(build.exitCode, 1);
+  EXPECT_NE(build.output.find("07-art.ans: byte 26"), std::string::npos) << build.output;
+}
+
+TEST_F(AnsiArchiveBuildTest, AMissingPieceIsNamed) {
+  fs::remove(content_ / "ansi" / "10-art.ans");
+  ToolRun build = Build();
+  EXPECT_EQ(build.exitCode, 1);
+  EXPECT_NE(build.output.find("10-*.ans for ANSI item 10"), std::string::npos) << build.output;
+}
+
+TEST_F(DataToolsTest, InspectRendersAStandaloneAnsFileToTextAndPng) {
+  std::ofstream(root_ / "art.ans", std::ios::binary) << "\x1b[1;33;44mYellow\x1b[0m\r\n\xdb\xb0";
+  ToolRun run = Inspect("ansi " + (root_ / "art.ans").string() + " --txt " + (root_ / "art.txt").string() + " --png " +
+                        (root_ / "art.png").string());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.output, "25 rows\n");
+  std::ifstream text(root_ / "art.txt");
+  std::string first, second;
+  std::getline(text, first);
+  std::getline(text, second);
+  EXPECT_EQ(first, "Yellow");
+  EXPECT_EQ(second, "█░");
+  // 25 rows of 16 pixel lines, 720 wide.
+  std::ifstream png(root_ / "art.png", std::ios::binary);
+  std::string header(24, '\0');
+  png.read(header.data(), 24);
+  auto word = [&](int at) { return (static_cast<unsigned char>(header[at]) << 24) | (static_cast<unsigned char>(header[at + 1]) << 16) |
+                                   (static_cast<unsigned char>(header[at + 2]) << 8) | static_cast<unsigned char>(header[at + 3]); };
+  EXPECT_EQ(word(16), 720);
+  EXPECT_EQ(word(20), 400);
 }
 
 }  // namespace
