@@ -208,8 +208,11 @@ void TerminalBackend::Open() {
   // Raw input: every key as it is typed, nothing echoed, no line editing and
   // no signal keys or flow control, so Ctrl-C, Ctrl-\, Ctrl-S and Ctrl-Q are
   // ordinary keys. Output processing stays as the user had it.
-  if (tcgetattr(STDIN_FILENO, &savedModes) == 0) {
-    modesSaved = 1;
+  // The handlers go in before the modes change, so that no moment of raw
+  // mode is left without a way back.
+  modesSaved = tcgetattr(STDIN_FILENO, &savedModes) == 0 ? 1 : 0;
+  InstallSignalHandlers();
+  if (modesSaved) {
     termios raw = savedModes;
     raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
     raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
@@ -217,10 +220,7 @@ void TerminalBackend::Open() {
     raw.c_cflag |= CS8;
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    InstallSignalHandlers();
     tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
-  } else {
-    InstallSignalHandlers();
   }
 
   Send("\x1b[?1049h");
