@@ -3,7 +3,10 @@
 // file written in virtual time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <string_view>
 
 #include "e2e/run_vlma1.h"
 #include "test_module.h"
@@ -94,6 +97,30 @@ TEST(Music, AnInterruptedRunStillStopsTheMusicAndFinishesTheFile) {
                            static_cast<std::uint8_t>(wav[42]) << 16 | static_cast<std::uint32_t>(static_cast<std::uint8_t>(wav[43])) << 24;
   EXPECT_EQ(dataSize, wav.size() - 44);
   EXPECT_GE(dataSize, 3u * 8000);
+}
+
+// The issue's own module, composed by the build's tool, plays on past the
+// end of its song (1:51) in every device's format.
+TEST(Music, TheIssuesModuleRepeatsPastTheEndOfItsSong) {
+  for (const char* keys : {"enter wait:125000 esc", "up up up enter wait:125000 esc", "down down enter wait:125000 esc"}) {
+    SCOPED_TRACE(keys);
+    std::filesystem::path dir = MakeRunDir();
+    ASSERT_EQ(std::system((std::string(VLMA1_COMPOSE) + " " + (dir / "VLMA1MUS.DAT").string() + " > /dev/null").c_str()), 0);
+    RunResult run = RunVlma1({}, keys, dir, kWav);
+    EXPECT_EQ(run.exitCode, 1);
+    std::string wav = run.File("music.wav");
+    int channels = wav.size() > 44 ? wav[22] : 1;
+    std::size_t perSecond = 8000u * static_cast<std::size_t>(channels);
+    ASSERT_GT(wav.size(), 44 + 124 * perSecond);
+    // Every second from the song's end on has sound in it.
+    for (std::size_t second = 112; second < 124; ++second) {
+      std::string_view chunk(wav.data() + 44 + second * perSecond, perSecond);
+      auto [low, high] = std::minmax_element(chunk.begin(), chunk.end(), [](char a, char b) {
+        return static_cast<std::uint8_t>(a) < static_cast<std::uint8_t>(b);
+      });
+      EXPECT_GT(static_cast<std::uint8_t>(*high) - static_cast<std::uint8_t>(*low), 16) << "second " << second;
+    }
+  }
 }
 
 }  // namespace
