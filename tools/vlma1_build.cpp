@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
   try {
     std::vector<Output> outputs;
     for (const TextKind& kind : kTextKinds) outputs.push_back(BuildRecordFile(content, kind));
-    if (fs::exists(content / "ansi")) outputs.push_back(BuildAnsiArchive(content));
+    outputs.push_back(BuildAnsiArchive(content));
     if (!music.empty()) outputs.push_back({"VLMA1MUS.DAT", ReadWhole(music)});
     WriteAll(outDir, outputs);
   } catch (const std::exception& error) {

@@ -1,0 +1,179 @@
+"""Item 04: "Moth Hour" by Cinnabar.
+
+A moth the size of the screen circling a bare porch bulb.  The wings are
+brown and dark grey ▒ with half-block edges; the bulb is a single white
+cell in a ring of yellow.  Under them the porch boards and the rail.
+"""
+import math
+
+from common import finish
+from ansiart import Canvas, h2, smooth_noise
+
+H = 54
+BX, BR = 40, 9            # the bulb's cell
+MX, MY = 40.0, 62.0       # the moth's body centre, in half-rows
+
+
+def inside(poly, x, y):
+    n = len(poly)
+    c = False
+    for i in range(n):
+        x1, y1 = poly[i]
+        x2, y2 = poly[(i + 1) % n]
+        if (y1 > y) != (y2 > y):
+            xi = x1 + (y - y1) * (x2 - x1) / (y2 - y1)
+            if x < xi:
+                c = not c
+    return c
+
+
+def smooth_poly(points, steps=8):
+    """A closed Catmull-Rom curve through the points."""
+    out = []
+    n = len(points)
+    for i in range(n):
+        p0, p1, p2, p3 = points[i - 1], points[i], points[(i + 1) % n], points[(i + 2) % n]
+        for k in range(steps):
+            t = k / float(steps)
+            t2, t3 = t * t, t * t * t
+            x = 0.5 * ((2 * p1[0]) + (-p0[0] + p2[0]) * t + (2 * p0[0] - 5 * p1[0] + 4 * p2[0] - p3[0]) * t2 + (-p0[0] + 3 * p1[0] - 3 * p2[0] + p3[0]) * t3)
+            y = 0.5 * ((2 * p1[1]) + (-p0[1] + p2[1]) * t + (2 * p0[1] - 5 * p1[1] + 4 * p2[1] - p3[1]) * t2 + (-p0[1] + 3 * p1[1] - 3 * p2[1] + p3[1]) * t3)
+            out.append((x, y))
+    return out
+
+
+# right-hand wings relative to the body centre (x in columns, y in half-rows)
+FORE = smooth_poly([(1.5, -10), (12, -22), (26, -30), (36, -29), (37, -22), (30, -8), (18, 0), (4, 0)])
+HIND = smooth_poly([(1.5, -1), (14, -2), (26, 4), (27, 16), (18, 26), (8, 24), (2, 12)])
+
+
+def wing_at(x, y):
+    """Which wing covers the half-row pixel (x, y): 'F', 'H' or None."""
+    dx, dy = abs(x + 0.5 - MX), y + 0.5 - MY
+    if inside(FORE, dx, dy):
+        return "F", dx, dy
+    if inside(HIND, dx, dy):
+        return "H", dx, dy
+    return None, dx, dy
+
+
+def wing_look(kind, dx, dy):
+    """The ▒ texture of a wing cell: brown ground, dark grey bands, an eye."""
+    if kind == "F":
+        band = math.sin(math.hypot(dx - 2, dy + 4) * 0.42)
+        vein = abs(math.atan2(dy + 4, dx - 2) * 7 % 1.0 - 0.5) < 0.06
+        if math.hypot(dx - 27, dy + 22) < 3.0:
+            return ("▓", 8, 0)
+        if vein:
+            return ("░", 8, 0)
+        return ("▒", 8 if band > 0.55 else 6, 0)
+    eye = math.hypot(dx - 15, (dy - 10) * 0.9)
+    if eye < 2.2:
+        return ("█", 7, 0) if eye < 1.0 else ("▓", 8, 0)
+    if eye < 4.2:
+        return ("▓", 6, 0)
+    band = math.sin(math.hypot(dx, dy) * 0.5)
+    return ("▒", 8 if band > 0.4 else 6, 0)
+
+
+def edge_colour(kind, dx, dy):
+    return 6 if kind == "F" and dy < -12 else 8
+
+
+def moth(cv):
+    for r in range(14, 48):
+        for x in range(80):
+            top = wing_at(x, 2 * r)
+            bot = wing_at(x, 2 * r + 1)
+            if top[0] and bot[0]:
+                cv.set(x, r, *wing_look(top[0], top[1], top[2]))
+            elif top[0]:
+                cv.set(x, r, "▀", edge_colour(*top), 0)
+            elif bot[0]:
+                cv.set(x, r, "▄", edge_colour(*bot), 0)
+    # the body: thorax, then the tapering abdomen
+    body = [(28, "▄██▄", 8), (29, "████", 7), (30, "▐██▌", 8), (31, "▐██▌", 6), (32, "▐█▌", 8),
+            (33, "▐█▌", 6), (34, "██", 8), (35, "▐▌", 6), (36, "▀▀", 8)]
+    for r, s, fg in body:
+        x0 = int(MX) - len(s) // 2
+        for i, ch in enumerate(s):
+            cv.set(x0 + i, r, ch, fg, 0)
+    cv.text(int(MX) - 2, 27, "▄▀▀▄", 8, 0)
+    cv.set(int(MX) - 1, 27, "▀", 7, 0)
+    # feathered antennae, reaching towards the light
+    for k in range(1, 9):
+        for side in (-1, 1):
+            x = int(MX) + side * (1 + k)
+            r = 26 - k
+            cv.set(x, r, "/" if side > 0 else "\\", 8, 0)
+            if k % 2 == 0:
+                cv.set(x + side, r, "·", 6, 0)
+
+
+def porch(cv):
+    # ceiling boards of the porch roof
+    for r in range(0, 3):
+        for x in range(80):
+            cv.set(x, r, "▓" if (x + r * 5) % 13 else "▒", 8, 0)
+    for x in range(80):
+        cv.set(x, 3, "▀", 8, 0)
+    # the wire and the bare bulb: one white cell, a ring of yellow
+    for r in range(4, BR - 1):
+        cv.set(BX, r, "│", 8, 0)
+    cv.set(BX, BR - 1, "▄", 7, 0)
+    ring = {(-1, -1): "▄", (0, -1): "▄", (1, -1): "▄", (-1, 0): "▐", (1, 0): "▌",
+            (-1, 1): "▀", (0, 1): "▀", (1, 1): "▀"}
+    ring[(0, -1)] = "█"
+    for (dx, dy), ch in ring.items():
+        cv.set(BX + dx, BR + dy, ch, 14, 0)
+    cv.set(BX, BR - 1, "▓", 14, 7)
+    cv.set(BX, BR, "█", 15, 0)
+    for (dx, dy) in ((-2, 0), (2, 0), (-3, 0), (3, 0), (0, 2), (-2, -1), (2, -1), (-2, 1), (2, 1)):
+        cv.set(BX + dx, BR + dy, "░", 6, 0)
+    # the moth's circling path, a loose dotted ring around the light
+    for k in range(90):
+        a = k * 2 * math.pi / 90
+        x = BX + 30 * math.cos(a)
+        r = BR + 6.5 * math.sin(a) + 3
+        if h2(k, 0, 3) < 0.35:
+            cv.set(int(round(x)), int(round(r)), "·", 8, 0)
+    # a drift of wing dust
+    for (x, r) in ((16, 8), (61, 6), (70, 13), (9, 15), (52, 4)):
+        cv.set(x, r, "∙", 6, 0)
+
+
+def floor(cv):
+    for r in range(47, H - 1):
+        for x in range(80):
+            k = r - 47
+            seam = (x + k * 9) % 17 == 0
+            cv.set(x, r, "│" if seam else ("░" if k < 2 else "▒"), 8, 0)
+    for x in range(80):
+        cv.set(x, 46, "▄", 8, 0)
+    # the porch rail posts
+    for r in range(38, 47):
+        for x in (3, 76):
+            cv.set(x, r, "█", 8, 0)
+            cv.set(x + 1, r, "▌", 8, 0)
+    for x in range(0, 80):
+        if cv.get(x, 38).ch == " ":
+            cv.set(x, 38, "▀", 8, 0)
+        for r in range(39, 46):
+            if x % 4 == 1 and cv.get(x, r).ch == " ":
+                cv.set(x, r, "│", 8, 0)
+
+
+def build():
+    cv = Canvas(H)
+    porch(cv)
+    floor(cv)
+    moth(cv)
+    cv.text(2, H - 2, "moth hour", 8, 0)
+    cv.text(69, H - 2, "cinnabar", 6, 0)
+    for x in range(80):
+        cv.set(x, H - 1, " ", 7, 0)
+    return cv
+
+
+if __name__ == "__main__":
+    finish(build(), "04-moth-hour.ans")

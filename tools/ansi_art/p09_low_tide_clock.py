@@ -1,0 +1,168 @@
+"""Item 09: "Low Tide Clock" by Tidewalker.
+
+A tide clock on a kitchen wall, its one hand on LOW, and beside it a
+window onto the mudflats.  Two screens: the clock and the window, then the
+table under them with a cup and the tide table.
+"""
+import math
+
+from common import finish
+from ansiart import Canvas, Pixels, compose, font3_draw, font3_width, h2, bayer, smooth_noise
+
+H = 50
+
+
+def wall(cv):
+    for r in range(0, 38):
+        for x in range(80):
+            stripe = x % 6 == 0
+            if stripe:
+                cv.set(x, r, "│" if (r // 2) % 4 else "∙", 8, 0)
+            elif (x + r) % 12 == 3 and x % 6 == 3:
+                cv.set(x, r, "·", 8, 0)
+
+
+def window(cv):
+    x0, x1, y0, y1 = 44, 77, 3, 30
+    for r in range(y0, y1 + 1):
+        for x in range(x0, x1 + 1):
+            cv.set(x, r, " ", 7, 0)
+    # sky: a flat grey morning
+    for r in range(y0 + 1, 13):
+        for x in range(x0 + 1, x1):
+            v = (r - y0) / 10.0 + (bayer(x, r) - 0.5) * 0.3
+            cv.set(x, r, " " if v < 0.45 else "░" if v < 0.8 else "▒", 15, 7)
+    # the sea far out, a thin line
+    for x in range(x0 + 1, x1):
+        cv.set(x, 13, "▄", 3, 7 % 8 if False else 0)
+        cv.set(x, 13, "▀", 7, 3)
+    # the mudflats: brown and dark grey, channels holding the sky
+    for r in range(14, y1):
+        for x in range(x0 + 1, x1):
+            near = (r - 14) / 16.0
+            n = smooth_noise(x * 0.5, r * 1.6, 3, 3 + near * 4)
+            channel = abs(math.sin(x * 0.12 + r * 0.5 + n * 3)) < 0.12 + near * 0.06
+            if channel:
+                cv.set(x, r, "▀" if r % 2 else "▄", 11 if near < 0.4 else 3, 0 if near > 0.2 else 6)
+            else:
+                ch = "▓" if n > 0.6 else "▒" if n > 0.4 else "░"
+                cv.set(x, r, ch, 6 if n > 0.45 else 8, 0)
+    # a boat lying over on the mud
+    for k, line in enumerate(("  ▄▄▄▄▄   ", "▀██████▄▄▄", " ▀▀▀▀▀▀▀▀ ")):
+        for i, ch in enumerate(line):
+            if ch != " ":
+                cv.set(x0 + 17 + i, 18 + k, ch, 8 if k < 2 else 0, 0 if k < 2 else 6)
+    cv.set(x0 + 19, 17, "/", 8, 0)
+    cv.set(x0 + 20, 16, "/", 8, 0)
+    for (x, r) in ((x0 + 6, 7), (x0 + 9, 6), (x0 + 25, 8)):
+        cv.set(x, r, "v", 8, cv.get(x, r).bg)
+    # frame and bars: painted wood
+    for r in range(y0, y1 + 1):
+        for x in (x0, x1, (x0 + x1) // 2):
+            cv.set(x, r, "█" if x != (x0 + x1) // 2 else "▓", 6, 0)
+    for x in range(x0, x1 + 1):
+        cv.set(x, y0, "▄", 6, 0)
+        cv.set(x, 16, "▀", 6, cv.get(x, 16).bg) if x0 < x < x1 else None
+        cv.set(x, y1, "█", 6, 0)
+    for x in range(x0 - 2, x1 + 3):
+        cv.set(x, y1 + 1, "▀", 7, 0)
+        cv.set(x, y1 + 2, "▀", 8, 0)
+    # a pot of herbs on the sill
+    cv.text(x0 + 3, y1 - 2, "▄▀▄", 2, 0)
+    cv.text(x0 + 2, y1 - 1, "▀▄█▄▀", 2, 0)
+    cv.text(x0 + 3, y1, "▐█▌", 4, 0)
+
+
+def clock(cv):
+    px = Pixels(2 * 38)
+    cx, cy, R = 21, 37, 19
+    for y in range(cy - R - 2, cy + R + 3):
+        for x in range(cx - R - 3, cx + R + 4):
+            d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+            if d <= R + 2.2:
+                if d > R:
+                    c = 6 if (x - cx) + (y - cy) > 0 else 14 % 8 + 0 if False else 6
+                    if d > R + 1.2:
+                        c = 0 if (x - cx) + (y - cy) > 0 else 6
+                    px.set(x, y, c)
+                elif d > R - 1.2:
+                    px.set(x, y, 3 if (x - cx) - (y - cy) > 0 else 11)
+                else:
+                    px.set(x, y, 1)
+    # numerals: HIGH on top, LOW below, hours 1-5 either side
+    font3_draw(px, cx - font3_width("HIGH") // 2, cy - 10, "HIGH", 15)
+    font3_draw(px, cx - font3_width("LOW") // 2 + 1, cy + 6, "LOW", 15)
+    for k in range(1, 6):
+        a = math.radians(-90 + k * 30)
+        for side in (1, -1):
+            x = cx + side * (R - 4.5) * math.cos(a)
+            y = cy + (R - 4.5) * math.sin(a)
+            font3_draw(px, int(round(x - 1)), int(round(y - 2)), str(k), 11)
+    # the tick marks between
+    for k in range(60):
+        a = math.radians(k * 6)
+        if k % 5 == 0:
+            continue
+        px.set(int(round(cx + (R - 1.8) * math.cos(a))), int(round(cy + (R - 1.8) * math.sin(a))), 3)
+    # the hand, pointing at LOW, and its tail
+    for y in range(cy - 5, cy + 6):
+        px.set(cx, y, 15 if y > cy else 7)
+        if y > cy + 3:
+            px.set(cx - 1, y, 7)
+    px.set(cx - 1, cy - 5, 7)
+    px.set(cx + 1, cy - 5, 7)
+    for y in range(cy - 1, cy + 2):
+        for x in range(cx - 1, cx + 2):
+            px.set(x, y, 14 if (x, y) == (cx, cy) else 6)
+    compose(cv, px)
+
+
+def table(cv):
+    for x in range(80):
+        cv.set(x, 38, "▄", 6, 0)
+        cv.set(x, 39, "▀", 14 % 8 + 0 if False else 6, 0)
+        cv.set(x, 39, "█", 6, 0)
+    for r in range(40, H - 1):
+        for x in range(80):
+            grain = math.sin(x * 0.13 + r * 0.7 + math.sin(x * 0.04) * 2)
+            cv.set(x, r, "▓" if grain > 0.3 else "▒", 6, 0)
+    # a cup of tea, steam going up
+    cv.text(12, 34, "░", 8, 0)
+    cv.text(13, 35, "░", 8, 0)
+    cv.text(12, 36, "▄▄▄▄▄", 7, 0)
+    cv.text(12, 37, "█████", 15, 0)
+    cv.text(17, 37, "▄", 7, 0)
+    cv.text(17, 36, "▄", 7, 0)
+    cv.text(11, 38, "▄▀▀▀▀▀▄", 7, 6)
+    # the tide table, folded open
+    for r in range(41, 47):
+        for x in range(40, 66):
+            cv.set(x, r, " ", 0, 7)
+    cv.text(42, 41, "TIDE TABLE", 0, 7)
+    cv.text(53, 41, "sennick", 1, 7)
+    cv.text(42, 42, "─" * 22, 8 % 8 + 0, 7)
+    cv.text(42, 43, "low  06:12  0.4m", 1, 7)
+    cv.text(42, 44, "high 12:31  4.9m", 0, 7)
+    cv.text(42, 45, "low  18:40  0.6m", 1, 7)
+    cv.set(41, 43, "»", 4, 7)
+    cv.text(40, 47, "▀" * 26, 8, 6 % 8)
+    cv.text(66, 42, "▓", 8, 6)
+    for r in range(42, 47):
+        cv.set(66, r, "▓", 0, 6)
+
+
+def build():
+    cv = Canvas(H)
+    wall(cv)
+    window(cv)
+    clock(cv)
+    table(cv)
+    cv.text(66, H - 2, "tidewalker", 11, 0)
+    cv.text(4, H - 2, "low tide clock", 3, 0)
+    for x in range(80):
+        cv.set(x, H - 1, " ", 7, 0)
+    return cv
+
+
+if __name__ == "__main__":
+    finish(build(), "09-low-tide-clock.ans")
