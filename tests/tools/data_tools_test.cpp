@@ -46,6 +46,8 @@ class DataToolsTest : public ::testing::Test {
     for (int i = 1; i <= 6; ++i) Write("articles", i, "Title: Article " + std::to_string(i) + "\nAuthor: Ed\n---\nline one\n\nline " + std::to_string(i) + "\n");
     for (int i = 1; i <= 40; ++i) Write("poems", i, "Title: Poem\nAuthor: Bard\n---\ncafé ■ " + std::to_string(i) + "\n");
     for (int i = 1; i <= 4; ++i) Write("stories", i, "Title: Story\nAuthor: Teller\n---\nOnce.\n");
+    // and the ANSI pieces: item N is N's name and a second line.
+    for (const AnsiPiece& piece : AnsiPieces) WritePiece(piece.item, "piece " + std::to_string(piece.item) + "\r\nsecond line");
   }
   void TearDown() override { fs::remove_all(root_); }
 
@@ -54,6 +56,15 @@ class DataToolsTest : public ::testing::Test {
     char name[32];
     std::snprintf(name, sizeof name, "%02d-text.txt", number);
     std::ofstream(content_ / folder / name, std::ios::binary) << text;
+  }
+  void WritePiece(int item, const std::string& bytes) {
+    fs::create_directories(content_ / "ansi");
+    for (const auto& entry : fs::directory_iterator(content_ / "ansi")) {
+      if (entry.path().filename().string().rfind((item < 10 ? "0" : "") + std::to_string(item) + "-", 0) == 0) fs::remove(entry.path());
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "%02d-art.ans", item);
+    std::ofstream(content_ / "ansi" / name, std::ios::binary) << bytes;
   }
   ToolRun Build() { return RunTool(std::string(VLMA1_BUILD_TOOL) + " " + content_.string() + " " + out_.string()); }
   ToolRun Inspect(const std::string& args) { return RunTool(std::string(VLMA1_INSPECT_TOOL) + " " + args); }
@@ -137,23 +148,7 @@ TEST_F(DataToolsTest, InspectSaysWhatIsWrongWithItsArguments) {
   EXPECT_EQ(Inspect("text poems").exitCode, 1);
 }
 
-// A complete set of ANSI pieces: item N is "ESC[0m" and N lines of text.
-class AnsiArchiveBuildTest : public DataToolsTest {
- protected:
-  void SetUp() override {
-    DataToolsTest::SetUp();
-    for (const AnsiPiece& piece : AnsiPieces) WritePiece(piece.item, "piece " + std::to_string(piece.item) + "\r\nsecond line");
-  }
-  void WritePiece(int item, const std::string& bytes) {
-    fs::create_directories(content_ / "ansi");
-    for (const auto& entry : fs::directory_iterator(content_ / "ansi")) {
-      if (entry.path().filename().string().rfind((item < 10 ? "0" : "") + std::to_string(item) + "-", 0) == 0) fs::remove(entry.path());
-    }
-    char name[32];
-    std::snprintf(name, sizeof name, "%02d-art.ans", item);
-    std::ofstream(content_ / "ansi" / name, std::ios::binary) << bytes;
-  }
-};
+using AnsiArchiveBuildTest = DataToolsTest;
 
 TEST_F(AnsiArchiveBuildTest, EveryPieceStartsAtItsLineAndPlaysBack) {
   // One piece arrives as a real art file: SAUCE with a comment, byte 26 before it, no ESC at its start.
