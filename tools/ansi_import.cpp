@@ -23,7 +23,13 @@ std::string ImportAnsiPiece(std::string bytes) {
   StripSauce(bytes);
   while (!bytes.empty() && bytes.back() == '\x1a') bytes.pop_back();
   if (bytes.empty() || bytes.front() != '\x1b') bytes.insert(0, "\x1b[0m");
-  if (bytes.find("\x1b\x02") == std::string::npos) bytes += "\x1b\x02";
+  // Nothing after the end mark is ever read; left in the archive, its line
+  // ends would move every later piece.
+  if (std::size_t mark = bytes.find("\x1b\x02"); mark != std::string::npos) {
+    bytes.resize(mark + 2);
+  } else {
+    bytes += "\x1b\x02";
+  }
   return bytes;
 }
 

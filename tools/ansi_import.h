@@ -2,7 +2,8 @@
 // record (and its comment block) and the end-of-file byte 26 before it are
 // taken off, a piece that does not begin with ESC gets a colour reset in
 // front (the interpreter starts in the middle of a sequence), and the end
-// mark, ESC then byte 2, is put at the end unless the piece already has one.
+// mark, ESC then byte 2, is put at the end unless the piece already has one,
+// in which case whatever follows that mark is dropped.
 #pragma once
 
 #include <string>

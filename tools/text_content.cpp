@@ -41,6 +41,10 @@ std::string Utf8ToCp437(const std::string& text, const std::string& where) {
                                     std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(c));
                                     return std::string(hex);
                                   }() + ")");
+    // The console acts on these bytes instead of drawing their glyphs (•, ◘, ◙, ♪).
+    if (*byte == 7 || *byte == 8 || *byte == 10 || *byte == 13) {
+      throw ContentError(where + ": a character the reader cannot show (it shares its byte with a control code)");
+    }
     out += static_cast<char>(*byte);
   }
   return out;

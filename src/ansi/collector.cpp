@@ -102,7 +102,8 @@ void AnsiCollector::SelectColors() {
     } else if (code == 1) {
       bold_ = true;
     } else if (code == 5) {
-      if (target_.HonoursBlink()) foreground_ += kBlinkMark;
+      // A mark, set once: a second 5 leaves the colour alone.
+      if (target_.HonoursBlink()) foreground_ |= kBlinkMark;
     } else if (code == 7) {
       // The colours change places; the blink mark stays with the foreground.
       int mark = foreground_ & kBlinkMark;

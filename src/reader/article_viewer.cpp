@@ -134,9 +134,13 @@ class ArticleScreen {
 
 }  // namespace
 
+// The running percentage is BottomLine x 100 / count in exact arithmetic; in
+// binary floating point an exact half can come out a hair below it (23 of 40
+// gives 57.4999...), so a tolerance far below any real difference keeps the
+// half rounding up.
 std::string PercentText(double percent) {
   char text[32];
-  std::snprintf(text, sizeof text, "%2.0f", std::floor(percent + 0.5));
+  std::snprintf(text, sizeof text, "%2.0f", std::floor(percent + 0.5 + 1e-9));
   return text;
 }
 

@@ -73,8 +73,8 @@ class ArticleRecord {
 
  private:
   const RecordLayout& layout_;
+  HeapBuffer buffer_;  // taken before the file is opened
   DosFile file_;
-  HeapBuffer buffer_;
 };
 
 // Shows record `recordNumber` (from 1) of the kind's file in the reader

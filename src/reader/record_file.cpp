@@ -46,8 +46,8 @@ std::string RecordPlace(const RecordLayout& layout, int recordNumber) {
 
 ArticleRecord::ArticleRecord(const RecordLayout& layout, int recordNumber)
     : layout_(layout),
-      file_(DosFile::Open(layout.fileName, RecordPlace(layout, recordNumber))),
-      buffer_(layout.recordSize, RecordPlace(layout, recordNumber)) {
+      buffer_(layout.recordSize, RecordPlace(layout, recordNumber)),
+      file_(DosFile::Open(layout.fileName, RecordPlace(layout, recordNumber))) {
   // Record numbers below 1 fall before the file's start, as a seek there did.
   std::string place = RecordPlace(layout, recordNumber);
   if (recordNumber < 1) RunError(100, place);

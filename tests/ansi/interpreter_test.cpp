@@ -113,6 +113,7 @@ TEST_F(AnsiTest, ColourCommandsGiveTheAttributesOfTheArt) {
       {"33;5 blinks brown", E + "33;5m", 0x86},
       {"33;5 with bold blinks yellow", E + "1m" + E + "33;5m", 0x8E},
       {"5;33 does not blink", E + "5;33m", 0x06},
+      {"a second 5 keeps the colour", E + "33;5m" + E + "5m", 0x86},
       {"lower-case m sets colours", E + "32m", 0x02},
       {"red and cyan map to the PC's", E + "31;46m", 0x34},
   };

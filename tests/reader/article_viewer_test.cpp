@@ -51,7 +51,9 @@ class ArticleViewerTest : public testing::PlatformTest {
 
 TEST(PercentText, RoundsHalvesUpInAtLeastTwoCharacters) {
   const std::pair<double, const char*> cases[] = {{94.117, "94"}, {100, "100"}, {5, " 5"}, {4.5, " 5"}, {4.49, " 4"},
-                                                  {0, " 0"},      {99.5, "100"}, {40, "40"}, {59.999, "60"}};
+                                                  {0, " 0"},      {99.5, "100"}, {40, "40"}, {59.999, "60"},
+                                                  // Halves as the viewer computes them, a hair short in binary.
+                                                  {23.0 / 40 * 100, "58"}, {100 - 3 * (1.0 / 24 * 100), "88"}};
   for (const auto& [value, text] : cases) EXPECT_EQ(PercentText(value), text) << value;
 }
 

@@ -119,6 +119,7 @@ TEST_F(DataToolsTest, BuildRefusesContentThatBreaksALimitAndWritesNothing) {
       {"a title too long", "poems", "Title: " + std::string(29, 't') + "\nAuthor: B\n---\nx\n", "02-text.txt:1: a title of 29 characters; at most 28"},
       {"a character CP437 lacks", "poems", "Title: P\nAuthor: B\n---\nsmart “quotes”\n", "02-text.txt:4: a character code page 437 lacks (U+201C)"},
       {"a tab", "articles", "Title: A\nAuthor: E\n---\n\tindent\n", "02-text.txt:4: a control character"},
+      {"a glyph that shares a control byte", "poems", "Title: P\nAuthor: B\n---\nok\nsing ♪ along\n", "02-text.txt:5: a character the reader cannot show"},
       {"no header", "stories", "just text\n", "a text starts with Title:, Author: and a line"},
   };
   for (const Case& c : cases) {
@@ -167,6 +168,13 @@ TEST_F(AnsiArchiveBuildTest, EveryPieceStartsAtItsLineAndPlaysBack) {
   ToolRun last = Inspect("ansi 19 " + out_.string());
   EXPECT_EQ(last.output.find("SAUCE"), std::string::npos);
   EXPECT_EQ(last.output.find("COMNT"), std::string::npos);
+}
+
+TEST_F(AnsiArchiveBuildTest, BytesAfterAPiecesOwnEndMarkDoNotMoveTheNextPiece) {
+  WritePiece(2, "\x1b[0mpiece 2\x1b\x02\r\nafter the mark\r\nmore\r\n");
+  ASSERT_EQ(Build().exitCode, 0);
+  ToolRun next = Inspect("ansi 3 " + out_.string());
+  EXPECT_EQ(next.output.substr(0, next.output.find('\n')), "piece 3");
 }
 
 TEST_F(AnsiArchiveBuildTest, APieceLongerThanItsSlotIsRefused) {
