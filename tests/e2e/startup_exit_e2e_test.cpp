@@ -134,6 +134,29 @@ TEST(Exit, EveryWayOutPutsTheDosScreenBack) {
   }
 }
 
+TEST(StartUp, ALongCommandLineMovesTheSystemLinesAndTheCursorsWayBack) {
+  // The prompt and 77 characters of arguments wrap onto row 2: the cursor starts on row 3.
+  std::vector<std::string> args = {"4", std::string(74, 'z')};
+  RunResult run = RunVlma1(args, "wait:500 snap:system esc");
+  EXPECT_EQ(Line(run.SnapText("system"), 4), "■ Intel Pentium detected");
+  EXPECT_EQ(Line(run.SnapText("system"), 5), "■ Running under: DOS 5.0");
+  EXPECT_EQ(run.SnapScreen("exit").substr(0, 160), DosScreen("VLMA1 4 " + std::string(74, 'z')).substr(0, 160));
+  EXPECT_NE(run.SnapJson("exit").find("\"cursor\": {\"column\": 1, \"row\": 3, \"visible\": true"), std::string::npos);
+}
+
+TEST(Headless, SnapshotJsonHoldsEveryField) {
+  RunResult run = RunVlma1({}, "snap:menu esc");
+  EXPECT_EQ(run.SnapJson("menu"),
+            "{\n"
+            "  \"mode\": \"text\",\n"
+            "  \"time\": 2260,\n"
+            "  \"cursor\": {\"column\": 29, \"row\": 11, \"visible\": false, \"start\": 32, \"end\": 0},\n"
+            "  \"blink\": true,\n"
+            "  \"window\": {\"left\": 1, \"top\": 1, \"right\": 80, \"bottom\": 25},\n"
+            "  \"attribute\": 10\n"
+            "}\n");
+}
+
 TEST(Menus, SoundMenuThenInterfaceMenuWithPreviews) {
   RunResult run = RunVlma1({}, "down snap:sound enter snap:interface down down 'x' snap:preview3 left enter snap:back esc");
   EXPECT_EQ(run.exitCode, 1);

@@ -30,6 +30,7 @@ TEST(KeyScript, TokensBecomeTheBytesThePcKeyboardDelivers) {
       {"'é' '■'", {130, 254}},
       {"#0 #255 #27", {0, 255, 27}},
       {"enter ; a comment with esc and 'x'\n down", {13, 0, 80}},
+      {"enter;comment right after a key\nesc", {13, 27}},
       {"  \n\t ", {}},
   };
   for (const auto& [script, bytes] : cases) EXPECT_EQ(KeyBytes(script), bytes) << script;
@@ -48,7 +49,7 @@ TEST(KeyScript, WaitAndSnapAttachToTheRightItems) {
 
 TEST(KeyScript, BadTokensAreRefusedWithTheirText) {
   const char* bad[] = {"sideways", "'ab'", "''", "'x", "\"open", "#256", "#-1", "#", "wait:", "wait:x",
-                       "wait:5 wait:6 enter", "enter wait:5", "snap:", "snap:../up", "snap:.hidden", "snap:a/b", "'€'"};
+                       "wait:5 wait:6 enter", "enter wait:5", "wait:5 \"\" enter", "snap:", "snap:../up", "snap:.hidden", "snap:a/b", "'€'"};
   for (const char* script : bad) {
     EXPECT_THROW(ParseKeyScript(script), KeyScriptError) << script;
   }
@@ -114,6 +115,14 @@ TEST_F(HeadlessTest, ARunOutScriptEndsWithCode125AtTheNextLook) {
     EXPECT_EQ(end.code, 125);
   }
   EXPECT_TRUE(std::filesystem::exists(workDir_ / "final.png"));
+}
+
+TEST_F(HeadlessTest, ATimedKeyAlreadyDueIsTypedAtTheNextLook) {
+  UseScript("'a' wait:0 'b'");
+  EXPECT_EQ(Console.ReadKey(), 'a');
+  EXPECT_TRUE(Console.KeyWaiting());
+  EXPECT_EQ(Console.ReadKey(), 'b');
+  EXPECT_EQ(NowMs(), 0u);
 }
 
 TEST_F(HeadlessTest, APollingLoopWithoutDelaysStillReachesATimedKey) {

@@ -19,9 +19,11 @@ void HeadlessBackend::Fire() {
   }
 }
 
-// Untimed snaps are taken and the next untimed key is typed; a timed item
-// waits for its moment.
+// A timed item already due happens now; then untimed snaps are taken and
+// the next untimed key is typed. A timed item not yet due waits for its moment.
 void HeadlessBackend::LookForKey() {
+  AdvanceTo(now_);
+  if (!Keyboard.bytes.empty()) return;
   while (next_ < script_.size() && !NextIsTimed()) {
     bool isKey = script_[next_].kind == ScriptItem::Kind::Key;
     Fire();

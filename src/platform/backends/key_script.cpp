@@ -83,7 +83,7 @@ std::vector<ScriptItem> ParseKeyScript(std::string_view text) {
       if (close == std::string_view::npos) throw KeyScriptError("key script: unclosed quote in " + std::string(text.substr(start, 20)));
       pos = close + 1;
     } else {
-      while (pos < text.size() && !IsSpace(text[pos])) ++pos;
+      while (pos < text.size() && !IsSpace(text[pos]) && text[pos] != ';') ++pos;
     }
     std::string_view token = text.substr(start, pos - start);
 
@@ -92,7 +92,9 @@ std::vector<ScriptItem> ParseKeyScript(std::string_view text) {
       if (keys.size() != 1) throw KeyScriptError("key script: '...' holds exactly one character: " + std::string(token));
       add({ScriptItem::Kind::Key, keys, {}, {}});
     } else if (token.front() == '"') {
-      for (std::uint8_t key : Cp437Keys(token.substr(1, token.size() - 2), token)) add({ScriptItem::Kind::Key, {key}, {}, {}});
+      std::vector<std::uint8_t> keys = Cp437Keys(token.substr(1, token.size() - 2), token);
+      if (keys.empty()) throw KeyScriptError("key script: \"...\" holds at least one character: " + std::string(token));
+      for (std::uint8_t key : keys) add({ScriptItem::Kind::Key, {key}, {}, {}});
     } else if (token.front() == '#') {
       auto value = ParseNumber(token.substr(1), 255);
       if (!value) throw KeyScriptError("key script: #N needs a byte 0 to 255: " + std::string(token));
