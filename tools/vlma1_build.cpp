@@ -62,7 +62,11 @@ Output BuildRecordFile(const fs::path& content, const TextKind& kind) {
   return output;
 }
 
-std::vector<std::uint8_t> ReadWhole(const fs::path& path);
+std::vector<std::uint8_t> ReadWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ContentError(path.string() + ": cannot read");
+  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {});
+}
 
 // The piece file of an item: CONTENT_DIR/ansi/NN-*.ans.
 fs::path PieceFile(const fs::path& folder, int item) {
@@ -102,11 +106,6 @@ Output BuildAnsiArchive(const fs::path& content) {
   return output;
 }
 
-std::vector<std::uint8_t> ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ContentError(path.string() + ": cannot read");
-  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {});
-}
 
 void WriteAll(const fs::path& outDir, const std::vector<Output>& outputs) {
   fs::create_directories(outDir);

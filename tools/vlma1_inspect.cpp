@@ -237,19 +237,19 @@ void InspectAnsi(std::vector<std::string> args) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   try {
-    if (args.size() <= 1 && (args.empty() || args[0].find('-') != 0)) {
-      if (!args.empty() && (args[0] == "text" || args[0] == "ansi" || args[0].rfind("export", 0) == 0)) throw Failure{"missing arguments"};
-      List(args.empty() ? fs::path(".") : fs::path(args[0]));
-    } else if (args[0] == "text" && (args.size() == 3 || args.size() == 4)) {
+    const std::string command = args.empty() ? "" : args[0];
+    if (command == "text" && (args.size() == 3 || args.size() == 4)) {
       PrintText(args.size() == 4 ? args[3] : ".", args[1], args[2]);
-    } else if (args[0] == "export-text" && (args.size() == 2 || args.size() == 3)) {
+    } else if (command == "export-text" && (args.size() == 2 || args.size() == 3)) {
       ExportText(args.size() == 3 ? args[2] : ".", args[1]);
-    } else if (args[0] == "ansi") {
-      InspectAnsi(std::vector<std::string>(args.begin() + 1, args.end()));
-    } else if (args[0] == "export-html" && (args.size() == 2 || args.size() == 3)) {
+    } else if (command == "export-html" && (args.size() == 2 || args.size() == 3)) {
       ExportHtml(args.size() == 3 ? args[2] : ".", args[1]);
+    } else if (command == "ansi") {
+      InspectAnsi(std::vector<std::string>(args.begin() + 1, args.end()));
+    } else if (args.size() <= 1 && command != "text" && command.rfind("export", 0) != 0 && command.rfind('-', 0) != 0) {
+      List(args.empty() ? fs::path(".") : fs::path(command));
     } else {
-      throw Failure{"usage: vlma1-inspect [DIR] | text KIND RECORD [DIR] | export-text OUT_DIR [DIR] | export-html OUT.html [DIR]"};
+      throw Failure{"usage: vlma1-inspect [DIR] | text KIND RECORD [DIR] | export-text OUT_DIR [DIR] | export-html OUT.html [DIR] | ansi ITEM|FILE.ans [DIR] [--txt OUT] [--png OUT] [--ice]"};
     }
   } catch (const Failure& failure) {
     std::cerr << "vlma1-inspect: " << failure.message << "\n";

@@ -4,7 +4,6 @@
 // the fades that make them, not one by one.
 #include "platform/video.h"
 
-#include <algorithm>
 
 #include "platform/trace.h"
 

@@ -73,6 +73,7 @@ class ArticleRecord {
 
  private:
   const RecordLayout& layout_;
+  std::string place_;  // where a failure is reported
   HeapBuffer buffer_;  // taken before the file is opened
   DosFile file_;
 };

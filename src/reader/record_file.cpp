@@ -46,11 +46,11 @@ std::string RecordPlace(const RecordLayout& layout, int recordNumber) {
 
 ArticleRecord::ArticleRecord(const RecordLayout& layout, int recordNumber)
     : layout_(layout),
-      buffer_(layout.recordSize, RecordPlace(layout, recordNumber)),
-      file_(DosFile::Open(layout.fileName, RecordPlace(layout, recordNumber))) {
+      place_(RecordPlace(layout, recordNumber)),
+      buffer_(layout.recordSize, place_),
+      file_(DosFile::Open(layout.fileName, place_)) {
   // Record numbers below 1 fall before the file's start, as a seek there did.
-  std::string place = RecordPlace(layout, recordNumber);
-  if (recordNumber < 1) RunError(100, place);
+  if (recordNumber < 1) RunError(100, place_);
   file_.Seek(static_cast<std::uint64_t>(recordNumber - 1) * layout.recordSize);
   file_.Read(buffer_.data(), buffer_.size());
 }
