@@ -10,6 +10,11 @@
 //                 piece's item number; each is placed at its start line by
 //                 padding with empty lines and refused when longer than its
 //                 slot. Ordinary .ans files are imported as they come.
+//   VLMA1VGA.DAT  the three pictures, from CONTENT_DIR/pictures/NN-name.gif,
+//                 each packed as the reader reads it (extensions dropped,
+//                 first image only) at its item's offset; a picture that
+//                 would run past the next one's offset is refused
+//   SVGA256.BGI   the graphics driver file the pictures are shown with
 //   VLMA1MUS.DAT  a copy of MODULE, when --music names one
 // Texts are taken in file-name order and must number exactly what the
 // section menus list (6, 40 and 4). Content that breaks a limit of the file
@@ -24,7 +29,10 @@
 #include <vector>
 
 #include "ansi/ansi.h"
+#include "picture/picture.h"
+#include "platform/graphics.h"
 #include "tools/ansi_import.h"
+#include "tools/gif_container.h"
 #include "tools/text_content.h"
 
 namespace fs = std::filesystem;
@@ -68,20 +76,24 @@ std::vector<std::uint8_t> ReadWhole(const fs::path& path) {
   return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {});
 }
 
-// The piece file of an item: CONTENT_DIR/ansi/NN-*.ans.
-fs::path PieceFile(const fs::path& folder, int item) {
+// The content file of an item: FOLDER/NN-*.EXTENSION.
+fs::path ItemFile(const fs::path& folder, int item, const std::string& extension, const std::string& what) {
   char prefix[8];
   std::snprintf(prefix, sizeof prefix, "%02d-", item);
   std::vector<fs::path> found;
   if (fs::is_directory(folder)) {
     for (const auto& entry : fs::directory_iterator(folder)) {
       std::string name = entry.path().filename().string();
-      if (name.rfind(prefix, 0) == 0 && entry.path().extension() == ".ans") found.push_back(entry.path());
+      if (name.rfind(prefix, 0) == 0 && entry.path().extension() == extension) found.push_back(entry.path());
     }
   }
-  if (found.size() != 1) throw ContentError(folder.string() + ": needs exactly one " + prefix + "*.ans for ANSI item " + std::to_string(item));
+  if (found.size() != 1) {
+    throw ContentError(folder.string() + ": needs exactly one " + prefix + "*" + extension + " for " + what + " " + std::to_string(item));
+  }
   return found.front();
 }
+
+fs::path PieceFile(const fs::path& folder, int item) { return ItemFile(folder, item, ".ans", "ANSI item"); }
 
 Output BuildAnsiArchive(const fs::path& content) {
   Output output{kAnsiArchive, {}};
@@ -106,6 +118,36 @@ Output BuildAnsiArchive(const fs::path& content) {
   return output;
 }
 
+// The pictures one after another at their offsets, the gaps filled with zeros.
+Output BuildPictureArchive(const fs::path& content) {
+  Output output{kPictureArchive, {}};
+  for (std::size_t i = 0; i < kPictureItems.size(); ++i) {
+    const PictureItem& picture = kPictureItems[i];
+    fs::path file = ItemFile(content / "pictures", picture.item, ".gif", "picture");
+    std::vector<std::uint8_t> packed;
+    try {
+      packed = ReadGifLayout(ReadWhole(file)).packed;
+    } catch (const GifFormatError& error) {
+      throw ContentError(file.string() + ": " + error.what());
+    }
+    if (i + 1 < kPictureItems.size()) {
+      const std::size_t slot = static_cast<std::size_t>(kPictureItems[i + 1].offset - picture.offset);
+      if (packed.size() > slot) {
+        throw ContentError(file.string() + ": " + std::to_string(packed.size()) + " bytes as packed; picture " + std::to_string(picture.item) +
+                           " must end before the next picture's offset, " + std::to_string(slot) + " bytes on");
+      }
+    }
+    output.bytes.resize(static_cast<std::size_t>(picture.offset), 0);
+    output.bytes.insert(output.bytes.end(), packed.begin(), packed.end());
+  }
+  std::cout << kPictureArchive << ": " << kPictureItems.size() << " pictures, " << output.bytes.size() << " bytes\n";
+  return output;
+}
+
+Output BuildDriverFile() {
+  const std::string bytes = DriverFileBytes(kPictureDriver);
+  return Output{"SVGA256.BGI", std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
+}
 
 void WriteAll(const fs::path& outDir, const std::vector<Output>& outputs) {
   fs::create_directories(outDir);
@@ -142,6 +184,8 @@ int main(int argc, char** argv) {
     std::vector<Output> outputs;
     for (const TextKind& kind : kTextKinds) outputs.push_back(BuildRecordFile(content, kind));
     outputs.push_back(BuildAnsiArchive(content));
+    outputs.push_back(BuildPictureArchive(content));
+    outputs.push_back(BuildDriverFile());
     if (!music.empty()) outputs.push_back({"VLMA1MUS.DAT", ReadWhole(music)});
     WriteAll(outDir, outputs);
   } catch (const std::exception& error) {

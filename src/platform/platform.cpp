@@ -44,6 +44,7 @@ void ResetPlatform() {
   CloseTrace();
   SnapshotDir.clear();
   Keyboard.bytes.clear();
+  ResetGraphics();
   SetTextMode();
   Console.Reset();
   Heap.Reset();

@@ -5,6 +5,8 @@
 //   text_console.h   windowed character output, key input, delays
 //   heap.h           the accounted program heap and its owners
 //   files.h          DOS-style files that fail through the run-time error path
+//   graphics.h       the graphics library: drivers, the 256-colour framebuffer, 8x8 text
+//   stream.h         the buffered read stream of the picture archive
 //   runtime.h        the one exit path, run-time errors, temporary files
 //   probes.h         processor self-tests and DOS service requests
 //   mod_player.h     the MOD player behind the background music
@@ -19,11 +21,13 @@
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/graphics.h"
 #include "platform/heap.h"
 #include "platform/mod_player.h"
 #include "platform/probes.h"
 #include "platform/runtime.h"
 #include "platform/snapshot.h"
+#include "platform/stream.h"
 #include "platform/text_console.h"
 #include "platform/trace.h"
 #include "platform/video.h"

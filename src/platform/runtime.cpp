@@ -25,6 +25,8 @@ void Halt(int code) { throw ProgramEnd{EndKind::Normal, code, {}}; }
 
 void RunError(int code, const std::string& place) { throw ProgramEnd{EndKind::RunTimeError, code, place}; }
 
+void FailWithMessage(int code, const std::string& message) { throw ProgramEnd{EndKind::Failure, code, {}, message}; }
+
 void EndProgram(EndKind kind, int code) { throw ProgramEnd{kind, code, {}}; }
 
 void AtProgramEnd(std::function<void()> hook) { endHooks.push_back(std::move(hook)); }
@@ -64,6 +66,7 @@ int FinishProgram(const ProgramEnd& end) {
     TraceEvent("runerror " + std::to_string(end.code) + " " + end.place);
     HostPrint("Runtime error " + std::to_string(end.code) + " at " + end.place + ".\n");
   }
+  if (end.kind == EndKind::Failure) HostPrint(end.message);
   if (end.kind != EndKind::Normal) {
     for (const std::string& name : createdFiles) std::remove(name.c_str());
   }

@@ -17,12 +17,14 @@ enum class EndKind {
   RunTimeError,  // a file or heap failure: "Runtime error N at PLACE."
   ScriptEnded,   // a headless key script ran out while the program wanted a key
   Interrupted,   // a signal or a closed window
+  Failure,       // a component's own failure report (graphics start-up), printed verbatim
 };
 
 struct ProgramEnd {
   EndKind kind;
   int code;
   std::string place;  // for run-time errors
+  std::string message = {};  // for failures: printed as it stands
 };
 
 // Ends the program with exit code `code` (no report).
@@ -30,6 +32,10 @@ struct ProgramEnd {
 
 // Ends the program with "Runtime error CODE at PLACE." and exit code CODE.
 [[noreturn]] void RunError(int code, const std::string& place);
+
+// Ends the program with `message` on standard output, printed once the
+// display is back and the music stopped, and exit code `code`.
+[[noreturn]] void FailWithMessage(int code, const std::string& message);
 
 // Ends the program of the given kind (used by backends).
 [[noreturn]] void EndProgram(EndKind kind, int code);

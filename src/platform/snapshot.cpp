@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/graphics.h"
 #include "platform/text_console.h"
 #include "platform/text_renderer.h"
 #include "platform/trace.h"
@@ -45,6 +46,17 @@ std::string SnapshotJson() {
   return json;
 }
 
+std::string GraphicsSnapshotJson() {
+  std::string json = "{\n";
+  json += "  \"mode\": " + std::to_string(Graphics.mode) + ",\n";
+  json += "  \"time\": " + std::to_string(NowMs()) + ",\n";
+  json += "  \"width\": " + std::to_string(Graphics.width) + ",\n";
+  json += "  \"height\": " + std::to_string(Graphics.height) + ",\n";
+  json += "  \"position\": {\"x\": " + std::to_string(Graphics.x) + ", \"y\": " + std::to_string(Graphics.y) + "}\n";
+  json += "}\n";
+  return json;
+}
+
 bool WriteWhole(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -53,9 +65,22 @@ bool WriteWhole(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
+// In graphics mode: the picture at the mode's resolution, the framebuffer's
+// palette indexes, the DAC and the mode.
+bool WriteGraphicsSnapshot(const std::string& base) {
+  bool ok = WritePng(base + ".png", RenderGraphicsScreen(Graphics, Video.dac));
+  ok = WriteWhole(base + ".raw", std::string(Graphics.pixels.begin(), Graphics.pixels.end())) && ok;
+  ok = WriteWhole(base + ".pal", std::string(Video.dac.begin(), Video.dac.end())) && ok;
+  return WriteWhole(base + ".json", GraphicsSnapshotJson()) && ok;
+}
+
 void WriteSnapshot(const std::string& name) {
   std::string base = (SnapshotDir.empty() ? std::string(".") : SnapshotDir) + "/" + name;
   TraceEvent("snap " + name);
+  if (Graphics.active) {
+    if (!WriteGraphicsSnapshot(base)) std::cerr << "vlma1: could not write every file of the snapshot " << base << "\n";
+    return;
+  }
   bool ok = true;
   try {
     ok = WritePng(base + ".png", RenderTextScreen(Video, BlinkPhase::Shown, CursorDrawing::Left));

@@ -25,6 +25,15 @@ void TextConsole::Reset() {
   breakChecking_ = BreakChecking::On;
 }
 
+void TextConsole::TextMode() {
+  SetTextMode();
+  left_ = 1;
+  top_ = 1;
+  right_ = 80;
+  bottom_ = 25;
+  attribute_ = kStartAttribute;
+}
+
 void TextConsole::SetWindow(int left, int top, int right, int bottom) {
   if (left < 1 || top < 1 || right > kTextColumns || bottom > kTextRows || left > right || top > bottom) return;
   left_ = left;

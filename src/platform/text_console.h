@@ -21,8 +21,16 @@ enum class BreakChecking { On, Off };
 
 class TextConsole {
  public:
+  // The attribute in force when the program starts: light grey on black.
+  static constexpr std::uint8_t kStartAttribute = 0x07;
+
   // Whole-screen window, light grey on black, Ctrl-Break checking on.
   void Reset();
+
+  // The switch to the text mode in force at start: a text mode set (blank
+  // screen, default text DAC, cursor shown, blinking on), the whole screen as
+  // the window and the start-up attribute. Ctrl-Break checking stays.
+  void TextMode();
 
   // Sets the window; ignored unless 1 <= left <= right <= 80 and
   // 1 <= top <= bottom <= 25. The cursor goes to the window's top left.
