@@ -13,6 +13,20 @@
 //                                                without --txt) and as one tall PNG
 //                                                of VGA glyphs; --ice shows bit 7 as
 //                                                bright backgrounds instead of blink
+//   vlma1-inspect pictures [DIR]                 the pictures of the archive: size,
+//                                                colours, interlace, bytes of the slot
+//   vlma1-inspect picture ITEM [DIR] | FILE.gif --png OUT [--raw OUT] [--mode M]
+//                                                what the screen shows of a picture in
+//                                                graphics mode M (default: the item's
+//                                                largest mode; for a file the smallest
+//                                                mode that holds it), through the
+//                                                magazine's own decoder
+//   vlma1-inspect view ITEM [DIR] | FILE.gif [--mode M]
+//                                                shows a picture on the display the
+//                                                reader would use (VLMA1_VIDEO), until
+//                                                Enter or Esc
+//   vlma1-inspect extract OUT_DIR [DIR]          every ANSI piece as .ans and every
+//                                                picture as .gif
 //
 // KIND is articles, poems or stories (or 1, 3, 4); DIR is the issue's folder
 // (default: the current directory). Records are read through the same
@@ -27,10 +41,12 @@
 #include <vector>
 
 #include "ansi/ansi.h"
+#include "picture/picture.h"
 #include "platform/backends/headless.h"
 #include "platform/text_renderer.h"
 #include "reader/reader.h"
 #include "tools/ansi_import.h"
+#include "tools/gif_container.h"
 
 namespace fs = std::filesystem;
 using namespace vlma1;
@@ -232,6 +248,219 @@ void InspectAnsi(std::vector<std::string> args) {
   ReleaseRowStore();
 }
 
+std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Failure{path.string() + ": cannot read"};
+  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {});
+}
+
+bool IsNumber(const std::string& text) { return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos; }
+
+const PictureItem& PictureByNumber(const std::string& text) {
+  for (const PictureItem& picture : kPictureItems) {
+    if (IsNumber(text) && std::stoi(text) == picture.item) return picture;
+  }
+  throw Failure{"no picture " + text + " (1 to 3)"};
+}
+
+void ListPictures(const fs::path& dir) {
+  const std::vector<std::uint8_t> archive = ReadBytes(dir / kPictureArchive);
+  std::cout << kPictureArchive << ": " << archive.size() << " bytes\n";
+  for (std::size_t i = 0; i < kPictureItems.size(); ++i) {
+    const PictureItem& picture = kPictureItems[i];
+    std::cout << "  " << picture.item << "  at " << picture.offset << ": ";
+    try {
+      const tools::GifLayout layout = tools::ReadGifLayout(archive, static_cast<std::size_t>(picture.offset));
+      const std::size_t slot = i + 1 < kPictureItems.size() ? static_cast<std::size_t>(kPictureItems[i + 1].offset - picture.offset)
+                                                            : archive.size() - static_cast<std::size_t>(picture.offset);
+      std::cout << layout.width << "x" << layout.height << ", "
+                << (layout.localColours ? std::to_string(layout.localColours) + " colours (local table)"
+                                        : std::to_string(layout.globalColours) + " colours")
+                << (layout.interlaced ? ", interlaced" : "") << ", " << layout.packed.size() << " of " << slot << " bytes, largest mode "
+                << picture.largestMode << "\n";
+    } catch (const tools::GifFormatError& error) {
+      std::cout << "unreadable: " << error.what() << "\n";
+    }
+  }
+}
+
+// The smallest graphics mode whose screen holds a picture of this size.
+int SmallestModeHolding(int width, int height) {
+  for (std::size_t mode = 0; mode < kSvgaModes.size(); ++mode) {
+    if (width <= kSvgaModes[mode].width && height <= kSvgaModes[mode].height) return static_cast<int>(mode);
+  }
+  return static_cast<int>(kSvgaModes.size()) - 1;
+}
+
+int ParseMode(const std::string& text) {
+  if (text.size() != 1 || text[0] < '0' || text[0] > '4') throw Failure{"mode " + text + " is not one of 0 to 4"};
+  return text[0] - '0';
+}
+
+// A picture to show: an item of an issue's archive, or a .gif file read into memory.
+struct PictureSource {
+  fs::path archive;                // the issue's archive, or empty for a file
+  std::int32_t offset = 0;
+  std::vector<std::uint8_t> file;  // the file's bytes
+  int mode = 0;
+};
+
+// Works out the source and the mode from ITEM [DIR] | FILE.gif and --mode.
+PictureSource ChoosePicture(const std::vector<std::string>& args, const std::string& modeText) {
+  PictureSource source;
+  if (IsNumber(args[0])) {
+    const PictureItem& picture = PictureByNumber(args[0]);
+    source.archive = fs::absolute(fs::path(args.size() == 2 ? args[1] : ".") / kPictureArchive);
+    if (!fs::exists(source.archive)) throw Failure{source.archive.string() + ": no such file"};
+    source.offset = picture.offset;
+    source.mode = picture.largestMode;
+  } else {
+    if (args.size() != 1) throw Failure{"a .gif file takes no issue folder"};
+    source.file = ReadBytes(args[0]);
+    try {
+      const tools::GifLayout layout = tools::ReadGifLayout(source.file);
+      source.mode = SmallestModeHolding(layout.width, layout.height);
+    } catch (const tools::GifFormatError& error) {
+      // The decoder shows what it can of a damaged file; the mode falls back to the largest.
+      std::cerr << "vlma1-inspect: " << args[0] << ": " << error.what() << "\n";
+      source.mode = static_cast<int>(kSvgaModes.size()) - 1;
+    }
+  }
+  if (!modeText.empty()) source.mode = ParseMode(modeText);
+  return source;
+}
+
+// A private folder holding the graphics driver, the current directory while
+// a picture is shown, removed afterwards: pictures are drawn exactly as the
+// reader draws them, with the driver looked for where it looks.
+class DriverFolder {
+ public:
+  DriverFolder() : previous_(fs::current_path()) {
+    std::string pattern = (fs::temp_directory_path() / "vlma1-inspect-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw Failure{"cannot make a temporary folder"};
+    folder_ = pattern;
+    std::ofstream(folder_ / "SVGA256.BGI", std::ios::binary) << DriverFileBytes(kPictureDriver);
+    fs::current_path(folder_);
+  }
+  ~DriverFolder() {
+    std::error_code ignored;
+    fs::current_path(previous_, ignored);
+    fs::remove_all(folder_, ignored);
+  }
+  DriverFolder(const DriverFolder&) = delete;
+  DriverFolder& operator=(const DriverFolder&) = delete;
+
+ private:
+  fs::path previous_;
+  fs::path folder_;
+};
+
+void OpenPicture(GifPicture& picture, const PictureSource& source) {
+  if (source.archive.empty()) {
+    picture.OpenBytes(source.file, 0);
+  } else {
+    picture.Open(source.archive.string(), source.offset);
+  }
+  picture.Mode = static_cast<std::int16_t>(source.mode);
+}
+
+void RenderPicture(std::vector<std::string> args) {
+  std::string png, raw, modeText;
+  for (std::size_t i = 0; i < args.size();) {
+    if ((args[i] == "--png" || args[i] == "--raw" || args[i] == "--mode") && i + 1 < args.size()) {
+      (args[i] == "--png" ? png : args[i] == "--raw" ? raw : modeText) = args[i + 1];
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    } else {
+      ++i;
+    }
+  }
+  if (args.empty() || args.size() > 2 || (png.empty() && raw.empty())) {
+    throw Failure{"usage: vlma1-inspect picture ITEM [DIR] | FILE.gif --png OUT [--raw OUT] [--mode M]"};
+  }
+  const PictureSource source = ChoosePicture(args, modeText);
+  png = png.empty() ? png : fs::absolute(png).string();
+  raw = raw.empty() ? raw : fs::absolute(raw).string();
+
+  ResetPlatform();
+  ActiveBackend = std::make_unique<HeadlessBackend>(std::vector<ScriptItem>{});
+  DriverFolder driver;
+  HeapBox<GifPicture> picture(GifPicture::kChargeBytes, "vlma1-inspect");
+  try {
+    OpenPicture(*picture, source);
+    picture->Display();
+  } catch (const ProgramEnd& end) {
+    throw Failure{end.message.empty() ? "the picture cannot be shown (error " + std::to_string(end.code) + ")" : end.message};
+  }
+  if (!png.empty() && !WritePng(png, RenderGraphicsScreen(Graphics, Video.dac))) throw Failure{png + ": cannot write"};
+  if (!raw.empty() && !(std::ofstream(raw, std::ios::binary) << std::string(Graphics.pixels.begin(), Graphics.pixels.end()))) {
+    throw Failure{raw + ": cannot write"};
+  }
+  std::cout << picture->ImageWidth << "x" << picture->ImageHeight << " in mode " << source.mode << " (" << Graphics.width << "x"
+            << Graphics.height << "), status " << picture->Status << "\n";
+  CloseGraph();
+}
+
+// Shows a picture with the reader's own viewer on the display it would use.
+int ViewPicture(std::vector<std::string> args) {
+  std::string modeText;
+  for (std::size_t i = 0; i < args.size();) {
+    if (args[i] == "--mode" && i + 1 < args.size()) {
+      modeText = args[i + 1];
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    } else {
+      ++i;
+    }
+  }
+  if (args.empty() || args.size() > 2) throw Failure{"usage: vlma1-inspect view ITEM [DIR] | FILE.gif [--mode M]"};
+  const PictureSource source = ChoosePicture(args, modeText);
+  if (const char* snaps = std::getenv("VLMA1_SNAP_DIR"); snaps != nullptr && *snaps != '\0') {
+    setenv("VLMA1_SNAP_DIR", fs::absolute(snaps).c_str(), 1);
+  }
+  if (int status = StartPlatform({"VLMA1"}); status != 0) return status;
+  DriverFolder driver;
+  return RunProgram([&] {
+    HeapBox<GifPicture> picture(GifPicture::kChargeBytes, "vlma1-inspect");
+    OpenPicture(*picture, source);
+    picture->Display();
+    picture->Close();
+  });
+}
+
+// The archive's pieces between their start lines, without the padding lines
+// the build added, and its pictures up to their trailers.
+void Extract(const fs::path& dir, const fs::path& outDir) {
+  fs::create_directories(outDir);
+  const std::vector<std::uint8_t> ansi = ReadBytes(dir / kAnsiArchive);
+  std::vector<std::size_t> lineStarts = {0};
+  for (std::size_t i = 0; i < ansi.size(); ++i) {
+    if (ansi[i] == '\n') lineStarts.push_back(i + 1);
+  }
+  for (std::size_t p = 0; p < AnsiPieces.size(); ++p) {
+    const auto lineAt = [&](int line) { return static_cast<std::size_t>(line) < lineStarts.size() ? lineStarts[static_cast<std::size_t>(line)] : ansi.size(); };
+    const std::size_t from = lineAt(AnsiPieces[p].startLine);
+    const std::size_t to = p + 1 < AnsiPieces.size() ? lineAt(AnsiPieces[p + 1].startLine) : ansi.size();
+    std::string piece(ansi.begin() + static_cast<std::ptrdiff_t>(from), ansi.begin() + static_cast<std::ptrdiff_t>(std::max(from, to)));
+    while (piece.size() >= 4 && piece.ends_with("\r\n\r\n")) piece.resize(piece.size() - 2);
+    char name[32];
+    std::snprintf(name, sizeof name, "ansi-%02d.ans", AnsiPieces[p].item);
+    if (!(std::ofstream(outDir / name, std::ios::binary) << piece)) throw Failure{(outDir / name).string() + ": cannot write"};
+  }
+  const std::vector<std::uint8_t> pictures = ReadBytes(dir / kPictureArchive);
+  for (const PictureItem& picture : kPictureItems) {
+    char name[32];
+    std::snprintf(name, sizeof name, "picture-%d.gif", picture.item);
+    try {
+      const tools::GifLayout layout = tools::ReadGifLayout(pictures, static_cast<std::size_t>(picture.offset));
+      std::ofstream out(outDir / name, std::ios::binary);
+      out.write(reinterpret_cast<const char*>(layout.packed.data()), static_cast<std::streamsize>(layout.packed.size()));
+      if (!out) throw Failure{(outDir / name).string() + ": cannot write"};
+    } catch (const tools::GifFormatError& error) {
+      throw Failure{std::string(kPictureArchive) + ": picture " + std::to_string(picture.item) + ": " + error.what()};
+    }
+  }
+  std::cout << AnsiPieces.size() << " pieces and " << kPictureItems.size() << " pictures written to " << outDir.string() << "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -246,10 +475,21 @@ int main(int argc, char** argv) {
       ExportHtml(args.size() == 3 ? args[2] : ".", args[1]);
     } else if (command == "ansi") {
       InspectAnsi(std::vector<std::string>(args.begin() + 1, args.end()));
-    } else if (args.size() <= 1 && command != "text" && command.rfind("export", 0) != 0 && command.rfind('-', 0) != 0) {
+    } else if (command == "pictures" && args.size() <= 2) {
+      ListPictures(args.size() == 2 ? args[1] : ".");
+    } else if (command == "picture") {
+      RenderPicture(std::vector<std::string>(args.begin() + 1, args.end()));
+    } else if (command == "view") {
+      return ViewPicture(std::vector<std::string>(args.begin() + 1, args.end()));
+    } else if (command == "extract" && (args.size() == 2 || args.size() == 3)) {
+      Extract(args.size() == 3 ? args[2] : ".", args[1]);
+    } else if (args.size() <= 1 && command != "text" && command != "pictures" && command != "picture" && command != "view" &&
+               command != "extract" && command.rfind("export", 0) != 0 && command.rfind('-', 0) != 0) {
       List(args.empty() ? fs::path(".") : fs::path(command));
     } else {
-      throw Failure{"usage: vlma1-inspect [DIR] | text KIND RECORD [DIR] | export-text OUT_DIR [DIR] | export-html OUT.html [DIR] | ansi ITEM|FILE.ans [DIR] [--txt OUT] [--png OUT] [--ice]"};
+      throw Failure{"usage: vlma1-inspect [DIR] | text KIND RECORD [DIR] | export-text OUT_DIR [DIR] | export-html OUT.html [DIR] | ansi ITEM|FILE.ans [DIR] [--txt OUT] [--png OUT] [--ice] | "
+                    "pictures [DIR] | picture ITEM [DIR]|FILE.gif --png OUT [--raw OUT] [--mode M] | view ITEM [DIR]|FILE.gif [--mode M] | "
+                    "extract OUT_DIR [DIR]"};
     }
   } catch (const Failure& failure) {
     std::cerr << "vlma1-inspect: " << failure.message << "\n";

@@ -11,7 +11,9 @@
 #include <string>
 
 #include "ansi/ansi.h"
+#include "picture/picture.h"
 #include "reader/reader.h"
+#include "test_gif.h"
 
 namespace vlma1 {
 namespace {
@@ -48,6 +50,26 @@ class DataToolsTest : public ::testing::Test {
     for (int i = 1; i <= 4; ++i) Write("stories", i, "Title: Story\nAuthor: Teller\n---\nOnce.\n");
     // and the ANSI pieces: item N is N's name and a second line.
     for (const AnsiPiece& piece : AnsiPieces) WritePiece(piece.item, "piece " + std::to_string(piece.item) + "\r\nsecond line");
+    // and the three pictures: picture N is 8 by N+1 pixels of colour N.
+    for (int item = 1; item <= 3; ++item) WritePicture(item, SmallPicture(item));
+  }
+
+  static testing::Bytes SmallPicture(int item, testing::Bytes between = {}) {
+    testing::GifSpec spec;
+    spec.width = 8;
+    spec.height = item + 1;
+    spec.betweenTablesAndImage = std::move(between);
+    spec.data = testing::PackCodes(2, testing::EncodeLzw(testing::Bytes(static_cast<std::size_t>(8 * (item + 1)), static_cast<std::uint8_t>(item)), 2));
+    return testing::MakeGif(spec);
+  }
+  void WritePicture(int item, const testing::Bytes& bytes) {
+    fs::create_directories(content_ / "pictures");
+    const fs::path file = content_ / "pictures" / ("0" + std::to_string(item) + "-picture.gif");
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
   }
   void TearDown() override { fs::remove_all(root_); }
 
@@ -223,6 +245,70 @@ TEST_F(DataToolsTest, InspectRendersAStandaloneAnsFileToTextAndPng) {
                                    (static_cast<unsigned char>(header[at + 2]) << 8) | static_cast<unsigned char>(header[at + 3]); };
   EXPECT_EQ(word(16), 720);
   EXPECT_EQ(word(20), 400);
+}
+
+TEST_F(DataToolsTest, PicturesArePackedAtTheirOffsetsAndReadBackByInspect) {
+  // A comment block before picture 1's image is dropped by the packing.
+  const testing::Bytes comment = {'!', 0xFE, 2, 'h', 'i', 0};
+  WritePicture(1, SmallPicture(1, comment));
+  ToolRun build = Build();
+  ASSERT_EQ(build.exitCode, 0) << build.output;
+
+  const std::string archive = ReadFile(out_ / "VLMA1VGA.DAT");
+  const std::size_t offsets[] = {0, 20414, 85685};
+  for (int item = 1; item <= 3; ++item) {
+    const testing::Bytes packed = SmallPicture(item);
+    EXPECT_EQ(archive.substr(offsets[item - 1], packed.size()), std::string(packed.begin(), packed.end())) << "picture " << item;
+  }
+  EXPECT_EQ(archive.size(), offsets[2] + SmallPicture(3).size());
+  EXPECT_EQ(ReadFile(out_ / "SVGA256.BGI"), DriverFileBytes(kPictureDriver));
+
+  ToolRun list = Inspect("pictures " + out_.string());
+  EXPECT_EQ(list.exitCode, 0) << list.output;
+  EXPECT_NE(list.output.find("2  at 20414: 8x3, 4 colours"), std::string::npos) << list.output;
+
+  // What the screen shows of picture 2 in mode 0: its colour where it is, the cleared screen elsewhere.
+  const fs::path raw = root_ / "p2.raw";
+  ToolRun shown = Inspect("picture 2 " + out_.string() + " --raw " + raw.string() + " --mode 0");
+  ASSERT_EQ(shown.exitCode, 0) << shown.output;
+  const std::string pixels = ReadFile(raw);
+  ASSERT_EQ(pixels.size(), 320u * 200u);
+  EXPECT_EQ(pixels.substr(2 * 320, 8), std::string(8, '\x02'));
+  EXPECT_EQ(pixels[3 * 320], 0);
+
+  ToolRun extract = Inspect("extract " + (root_ / "out").string() + " " + out_.string());
+  ASSERT_EQ(extract.exitCode, 0) << extract.output;
+  const testing::Bytes first = SmallPicture(1);
+  EXPECT_EQ(ReadFile(root_ / "out" / "picture-1.gif"), std::string(first.begin(), first.end()));
+  const std::string piece = ReadFile(root_ / "out" / "ansi-05.ans");
+  EXPECT_NE(piece.find("piece 5\r\nsecond line"), std::string::npos) << piece;
+  EXPECT_EQ(piece.find("piece 6"), std::string::npos) << piece;
+  EXPECT_FALSE(piece.ends_with("\r\n\r\n")) << "the padding lines stay behind";
+}
+
+TEST_F(DataToolsTest, APictureThatRunsPastTheNextOffsetIsRefusedNamingBothSizes) {
+  testing::GifSpec spec;
+  spec.width = 250;
+  spec.height = 250;
+  spec.tableBits = 4;
+  spec.minCodeSize = 4;
+  // Noise of 16 colours compresses badly: well over 20414 bytes.
+  testing::Bytes noise(250 * 250);
+  std::uint32_t seed = 7;
+  for (std::uint8_t& p : noise) p = static_cast<std::uint8_t>((seed = seed * 1664525u + 1013904223u) >> 28);
+  spec.data = testing::PackCodes(4, testing::EncodeLzw(noise, 4));
+  WritePicture(1, testing::MakeGif(spec));
+  ToolRun build = Build();
+  EXPECT_NE(build.exitCode, 0);
+  EXPECT_NE(build.output.find("01-picture.gif"), std::string::npos) << build.output;
+  EXPECT_NE(build.output.find(std::to_string(testing::MakeGif(spec).size()) + " bytes"), std::string::npos) << build.output;
+  EXPECT_NE(build.output.find("20414 bytes on"), std::string::npos) << build.output;
+  EXPECT_FALSE(fs::exists(out_ / "VLMA1VGA.DAT"));
+
+  WritePicture(1, {'G', 'I', 'F', '8', '9', 'a', 1});
+  build = Build();
+  EXPECT_NE(build.exitCode, 0);
+  EXPECT_NE(build.output.find("01-picture.gif: the file ends inside the logical screen descriptor"), std::string::npos) << build.output;
 }
 
 }  // namespace
