@@ -15,8 +15,7 @@ entries, the end-of-information code last.  The same input always gives the
 same bytes.
 
 read_gif() is the check: it follows the magazine's decoder step by step
-(the GifPicture of the specification, Part 5.2, statuses included) and
-returns the picture's rows in screen order, so a generator can compare them
+(the reader's GifPicture, statuses included) and returns the picture's rows in screen order, so a generator can compare them
 with what it drew.
 """
 
