@@ -132,4 +132,22 @@ RowNode* RowStoreRow(int k);
 // in the row store.
 void AnsiToScreen(const std::string& fileName, int startLine);
 
+// --- The viewer and the miniature -------------------------------------------------
+
+// The stored row shown on screen row 25 while a piece is browsed; right after
+// the prompt it is RowCount + 1 (the piece's last 24 rows over an empty row).
+extern std::int16_t ViewBottom;
+
+// Plays ANSI item `item` (2 to 7, 9 to 19) with its prompt, then lets the
+// user browse it: Up/Down by a row, PgUp/PgDn by 24 rows, "V" for the
+// miniature, Enter or Esc to leave. Puts the caller's screen back (but for
+// the opening and closing pieces, 17 and 18, which stay) and leaves LastKey
+// at 255. The caller has the whole screen as its window.
+void ViewAnsi(std::uint8_t item);
+
+// Draws the piece at `startLine` of the archive as a 320x200 miniature in
+// graphics mode 0 and returns with it on the screen; the caller closes
+// graphics.
+void AnsiToGraphics(const std::string& fileName, int startLine);
+
 }  // namespace vlma1

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -69,6 +70,12 @@ void SetCursorShape(int kind);
 void SetBlinking(std::uint8_t mode);
 // Discards every key waiting. LastKey is left alone.
 void FlushKeyboard();
+
+// --- The prompt marquee ------------------------------------------------------
+
+// Animates `text` (first character at screen column column + 1 of `row`)
+// until the user presses a key the viewer acts on; leaves it in LastKey.
+void MarqueePrompt(const std::string& text, std::uint8_t column, std::uint8_t row, std::uint16_t delay);
 
 // --- Processor and host ---------------------------------------------------
 

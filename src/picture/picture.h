@@ -130,4 +130,9 @@ inline constexpr std::array<PictureItem, 3> kPictureItems = {{{1, 0, 2}, {2, 204
 // the wait text to the key that closes it; returns in the start-up text mode.
 void ShowGif(std::int16_t mode, std::int32_t offset, const std::string& fileName);
 
+// Shows graphics item `item`: pictures 1 to 3 in the mode the command line
+// asks for (capped at each picture's largest), the ANSI miniatures 4 to 20;
+// waits for Enter or Esc and returns in text mode. Other numbers do nothing.
+void ShowVgaItem(std::uint8_t item);
+
 }  // namespace vlma1

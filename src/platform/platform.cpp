@@ -131,6 +131,7 @@ int StartPlatform(const std::vector<std::string>& args) {
     return kEnvironmentError;
   }
   SnapshotDir = EnvOrEmpty("VLMA1_SNAP_DIR");
+  ProgramArguments.assign(args.begin() + (args.empty() ? 0 : 1), args.end());
 
   ShowDosPrompt(args);
   return 0;

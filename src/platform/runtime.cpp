@@ -14,6 +14,8 @@
 
 namespace vlma1 {
 
+std::vector<std::string> ProgramArguments;
+
 namespace {
 std::vector<std::function<void()>> endHooks;
 std::set<std::string> createdFiles;
@@ -46,6 +48,7 @@ void HostPrint(const std::string& cp437Text) {
 }
 
 void ResetRuntime() {
+  ProgramArguments.clear();
   endHooks.clear();
   createdFiles.clear();
   finished = false;

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vlma1 {
 
@@ -57,6 +58,10 @@ void AtProgramEnd(std::function<void()> hook);
 // interrupted run leaves nothing behind.
 void NoteFileCreated(const std::string& name);
 void NoteFileDeleted(const std::string& name);
+
+// The command line's arguments after the program's name, as the run-time
+// keeps them for the program to read at any time.
+extern std::vector<std::string> ProgramArguments;
 
 // Output to the real standard output, CP437 text shown as UTF-8.
 void HostPrint(const std::string& cp437Text);

@@ -23,6 +23,8 @@ constexpr const char* kMusicFileName = "VLMA1MUS.DAT";
 constexpr std::uint16_t kMixingRate = 8000;
 constexpr std::uint16_t kEffectsAsWritten = 0;
 constexpr std::uint16_t kRepeatForEver = 4;
+constexpr std::uint8_t kOpeningPiece = 17;
+constexpr std::uint8_t kClosingPiece = 18;
 
 enum class MusicForm { WithMusic, WithoutMusic };
 
@@ -91,10 +93,10 @@ void StartMusic(std::uint16_t device) {
 }
 
 // The closing sequence. The music plays on through the closing piece and the
-// fades and stops only once the DOS screen is back. FIXME: the closing piece
-// comes with the ANSI viewer; until then the sequence goes on to its next step.
+// fades and stops only once the DOS screen is back.
 [[noreturn]] void CloseMagazine(MusicForm form) {
   ClearToBlack();
+  ViewAnsi(kClosingPiece);
   FadeOut(10);
   LoadScreenFile(kDosScreenFile);
   Console.MoveCursor(1, SavedCursorRow);
@@ -126,8 +128,8 @@ void RunMagazine(const std::vector<std::string>& args) {
   if (!device) CloseMagazine(MusicForm::WithoutMusic);
   StartMusic(*device);
 
-  // FIXME: the opening piece is shown here once the ANSI viewer exists.
   ClearToBlack();
+  ViewAnsi(kOpeningPiece);
 
   ShowMenuScreen(BuiltInScreen::InterfaceMenuScreen);
   std::optional<int> interface = InterfaceMenu();

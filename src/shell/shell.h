@@ -8,22 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "ansi/ansi.h"
 #include "console/console.h"
+#include "picture/picture.h"
+#include "reader/reader.h"
 #include "shell/screens/screens.h"
 
 namespace vlma1 {
 
-// --- Snapshot files and the marquee -----------------------------------------
+// --- Snapshot files -----------------------------------------
 
 // Writes the current text screen to the named file (created or truncated).
 void SaveScreenFile(const std::string& name);
 // Reads the named file's 4000 bytes, deletes the file, then shows the bytes.
 // The screen changes only once the whole file has been read and deleted.
 void LoadScreenFile(const std::string& name);
-
-// Animates `text` (first character at screen column column + 1 of `row`)
-// until the user presses a key the viewer acts on; leaves it in LastKey.
-void MarqueePrompt(const std::string& text, std::uint8_t column, std::uint8_t row, std::uint16_t delay);
 
 // --- Start-up menus ------------------------------------------------------------
 

@@ -14,7 +14,7 @@
 // ever skipped.
 #include <algorithm>
 
-#include "shell/shell.h"
+#include "console/console.h"
 
 namespace vlma1 {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/shell.h"
+#include "console/console.h"
 #include "platform_fixture.h"
 
 namespace vlma1 {
