@@ -30,7 +30,7 @@ TEST(Music, EachDeviceRowStartsItsDeviceAndStopsOnceTheDosScreenIsBack) {
     int device;
     int channels;
   };
-  const Case cases[] = {{"enter esc", 7, 1}, {"down enter esc", 1, 1}, {"down down enter esc", 10, 2}, {"up up up enter esc", 0, 1}};
+  const Case cases[] = {{"enter esc esc enter", 7, 1}, {"down enter esc esc enter", 1, 1}, {"down down enter esc esc enter", 10, 2}, {"up up up enter esc esc enter", 0, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     RunResult run = RunVlma1({}, c.keys, DirWithModule(), kWav);
@@ -62,18 +62,18 @@ TEST(Music, EachDeviceRowStartsItsDeviceAndStopsOnceTheDosScreenIsBack) {
 }
 
 TEST(Music, SilentMakesOnlyThePrepareCallAndExitMakesNone) {
-  RunResult silent = RunVlma1({}, "up up enter esc", DirWithModule(), kWav);
+  RunResult silent = RunVlma1({}, "up up enter esc esc enter", DirWithModule(), kWav);
   EXPECT_EQ(silent.TraceLines("music"), std::vector<std::string>{"music prepare found=4"});
   EXPECT_FALSE(silent.Exists("music.wav"));
 
-  for (const char* keys : {"esc", "up enter"}) {
+  for (const char* keys : {"esc enter", "up enter enter"}) {
     RunResult left = RunVlma1({}, keys, DirWithModule(), kWav);
     EXPECT_TRUE(left.TraceLines("music").empty()) << keys;
   }
 }
 
 TEST(Music, AMissingModuleLeavesTheRunSilentAndStillStopsAtTheEnd) {
-  RunResult run = RunVlma1({}, "enter esc", MakeRunDir(), kWav);
+  RunResult run = RunVlma1({}, "enter esc esc enter", MakeRunDir(), kWav);
   EXPECT_EQ(run.exitCode, 1);
   std::vector<std::string> calls = run.TraceLines("music");
   ASSERT_EQ(calls.size(), 4u);
@@ -83,7 +83,7 @@ TEST(Music, AMissingModuleLeavesTheRunSilentAndStillStopsAtTheEnd) {
 }
 
 TEST(Music, HeadlessRunsAreSilentUnlessAskedForAudio) {
-  RunResult run = RunVlma1({}, "enter esc", DirWithModule());
+  RunResult run = RunVlma1({}, "enter esc esc enter", DirWithModule());
   EXPECT_EQ(run.TraceLines("music")[0], "music prepare found=0");
   EXPECT_NE(run.TraceLines("music")[2].find("status=1"), std::string::npos);
 }
@@ -102,7 +102,7 @@ TEST(Music, AnInterruptedRunStillStopsTheMusicAndFinishesTheFile) {
 // The issue's own module, composed by the build's tool, plays on past the
 // end of its song (1:51) in every device's format.
 TEST(Music, TheIssuesModuleRepeatsPastTheEndOfItsSong) {
-  for (const char* keys : {"enter wait:125000 esc", "up up up enter wait:125000 esc", "down down enter wait:125000 esc"}) {
+  for (const char* keys : {"enter wait:125000 esc esc enter", "up up up enter wait:125000 esc esc enter", "down down enter wait:125000 esc esc enter"}) {
     SCOPED_TRACE(keys);
     std::filesystem::path dir = MakeRunDir();
     ASSERT_EQ(std::system((std::string(VLMA1_COMPOSE) + " " + (dir / "VLMA1MUS.DAT").string() + " > /dev/null").c_str()), 0);

@@ -49,9 +49,16 @@ struct RunResult {
 };
 
 // Prepares a fresh folder for a run; `setup` may put files in it first.
+// A fresh folder holding the sample issue's data files and graphics driver,
+// all but the music module, which the tests that want music bring.
 inline std::filesystem::path MakeRunDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "vlma1-e2e-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) std::abort();
+  const std::filesystem::path issue = std::filesystem::path(VLMA1_BINARY).parent_path() / "issue";
+  for (const auto& entry : std::filesystem::directory_iterator(issue)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_regular_file() && name != "VLMA1MUS.DAT" && name[0] != '.') std::filesystem::copy_file(entry.path(), std::filesystem::path(pattern) / name);
+  }
   return pattern;
 }
 

@@ -73,7 +73,7 @@ TEST(CommandLine, NoArgumentOrAValidOptionStartsTheMagazine) {
   const std::vector<std::vector<std::string>> good = {{}, {"0"}, {"1"}, {"2"}, {"3"}, {"4"}, {"2", "extra", "words"}};
   for (const auto& args : good) {
     SCOPED_TRACE(args.empty() ? "none" : args[0]);
-    RunResult run = RunVlma1(args, "snap:menu esc");
+    RunResult run = RunVlma1(args, "snap:menu esc enter");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.SnapScreen("menu"), Cells(BuiltInScreen::SoundMenuScreen));
@@ -81,7 +81,7 @@ TEST(CommandLine, NoArgumentOrAValidOptionStartsTheMagazine) {
 }
 
 TEST(StartUp, SystemLinesStandUnderThePromptForOneSecond) {
-  RunResult run = RunVlma1({"3"}, "wait:999 snap:system esc");
+  RunResult run = RunVlma1({"3"}, "wait:999 snap:system esc enter");
   std::string screen = run.SnapText("system");
   EXPECT_EQ(Line(screen, 1), "C:\\VLMA1>VLMA1 3");
   EXPECT_EQ(Line(screen, 2), "");
@@ -106,11 +106,11 @@ TEST(Exit, EveryWayOutPutsTheDosScreenBack) {
   const std::vector<std::string> throughInterfaces = {"out 10", "in 10", "out 10", "in 0", "out 10",
                                                        "in 10",  "out 10", "in 0",  "out 10", "in 10"};
   const Case cases[] = {
-      {"esc in the sound menu", "esc", soundMenuOnly},
-      {"the Exit row", "up enter", soundMenuOnly},
-      {"esc in the interface menu", "enter esc", throughInterfaces},
-      {"an interface chosen", "down enter down enter", throughInterfaces},
-      {"silent, then esc", "up up enter esc", throughInterfaces},
+      {"esc in the sound menu", "esc enter", soundMenuOnly},
+      {"the Exit row", "up enter enter", soundMenuOnly},
+      {"esc in the interface menu", "enter enter esc enter", throughInterfaces},
+      {"an interface chosen", "down enter enter down enter enter", throughInterfaces},
+      {"silent, then esc", "up up enter enter esc enter", throughInterfaces},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
@@ -137,7 +137,7 @@ TEST(Exit, EveryWayOutPutsTheDosScreenBack) {
 TEST(StartUp, ALongCommandLineMovesTheSystemLinesAndTheCursorsWayBack) {
   // The prompt and 77 characters of arguments wrap onto row 2: the cursor starts on row 3.
   std::vector<std::string> args = {"4", std::string(74, 'z')};
-  RunResult run = RunVlma1(args, "wait:500 snap:system esc");
+  RunResult run = RunVlma1(args, "wait:500 snap:system esc enter");
   EXPECT_EQ(Line(run.SnapText("system"), 4), "■ Intel Pentium detected");
   EXPECT_EQ(Line(run.SnapText("system"), 5), "■ Running under: DOS 5.0");
   EXPECT_EQ(run.SnapScreen("exit").substr(0, 160), DosScreen("VLMA1 4 " + std::string(74, 'z')).substr(0, 160));
@@ -145,7 +145,7 @@ TEST(StartUp, ALongCommandLineMovesTheSystemLinesAndTheCursorsWayBack) {
 }
 
 TEST(Headless, SnapshotJsonHoldsEveryField) {
-  RunResult run = RunVlma1({}, "snap:menu esc");
+  RunResult run = RunVlma1({}, "snap:menu esc enter");
   EXPECT_EQ(run.SnapJson("menu"),
             "{\n"
             "  \"mode\": \"text\",\n"
@@ -158,7 +158,7 @@ TEST(Headless, SnapshotJsonHoldsEveryField) {
 }
 
 TEST(Menus, SoundMenuThenInterfaceMenuWithPreviews) {
-  RunResult run = RunVlma1({}, "down snap:sound enter snap:interface down down 'x' snap:preview3 left enter snap:back esc");
+  RunResult run = RunVlma1({}, "down snap:sound enter enter snap:interface down down 'x' snap:preview3 left enter snap:back esc enter");
   EXPECT_EQ(run.exitCode, 1);
   std::string sound = run.SnapScreen("sound");
   EXPECT_EQ(static_cast<std::uint8_t>(sound[static_cast<std::size_t>(((12 - 1) * 80 + 28) * 2)]), 254);
@@ -173,7 +173,7 @@ TEST(Menus, SoundMenuThenInterfaceMenuWithPreviews) {
 TEST(Menus, KeysTypedDuringAFadeAreFlushed) {
   // Esc lands in the middle of the fade-in of the sound menu and is discarded;
   // Down then moves the marker and the snapshot shows the menu still open.
-  RunResult run = RunVlma1({}, "wait:2000 esc down snap:open esc");
+  RunResult run = RunVlma1({}, "wait:2000 esc down snap:open esc enter");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.SnapText("open").find("Choose Sound Device:"), std::string::npos);
   std::vector<std::string> keys = run.TraceLines("key ");
@@ -195,7 +195,7 @@ TEST(Headless, AScriptThatRunsOutEndsWithCode125AndAFinalSnapshot) {
 
 TEST(Headless, TimedSnapshotsCatchTheFadeInProgress) {
   // 1000 ms of system lines, then FadeOut(10): 31 passes done at 1310 ms.
-  RunResult run = RunVlma1({}, "wait:1315 snap:mid esc");
+  RunResult run = RunVlma1({}, "wait:1315 snap:mid esc enter");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.SnapJson("mid").find("\"time\": 1315"), std::string::npos);
   EXPECT_NE(run.SnapText("mid").find("Pentium"), std::string::npos);
