@@ -132,9 +132,7 @@ void RunMagazine(const std::vector<std::string>& args) {
   ViewAnsi(kOpeningPiece);
 
   ShowMenuScreen(BuiltInScreen::InterfaceMenuScreen);
-  std::optional<int> interface = InterfaceMenu();
-  // FIXME: the chosen interface's main menu runs here once the main menus exist.
-  (void)interface;
+  if (std::optional<int> interface = InterfaceMenu()) InterfaceMainMenu(*interface);
   CloseMagazine(MusicForm::WithMusic);
 }
 

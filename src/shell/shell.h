@@ -39,6 +39,21 @@ std::optional<std::uint16_t> SoundDeviceMenu();
 // The interface menu: an interface number 1 to 4, or nothing for Esc.
 std::optional<int> InterfaceMenu();
 
+// --- Main and section menus ---------------------------------------------------
+
+// The main menu of interface `variant` (1 to 4), from its screen to Enter on
+// Exit or Esc. Expects the interface menu on the screen, the cursor hidden.
+void InterfaceMainMenu(int variant);
+
+// The five section menus: each opens over the main menu's screen, keeps it
+// in "2.tmp" while open, and returns on Esc with that screen back and
+// LastKey at 255.
+void IntroMenu();
+void LogosMenu();
+void PoetryMenu();
+void FictionMenu();
+void ArtMenu();
+
 // --- The program ---------------------------------------------------------------
 
 // The cursor row found at start, where the cursor goes back at the end.
