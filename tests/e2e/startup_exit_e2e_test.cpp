@@ -109,7 +109,8 @@ TEST(Exit, EveryWayOutPutsTheDosScreenBack) {
       {"esc in the sound menu", "esc enter", soundMenuOnly},
       {"the Exit row", "up enter enter", soundMenuOnly},
       {"esc in the interface menu", "enter enter esc enter", throughInterfaces},
-      {"an interface chosen", "down enter enter down enter enter", throughInterfaces},
+      {"an interface chosen, then Esc", "down enter enter down enter esc enter", throughInterfaces},
+      {"Exit in the main menu", "enter enter enter left enter enter", throughInterfaces},
       {"silent, then esc", "up up enter enter esc enter", throughInterfaces},
   };
   for (const Case& c : cases) {
