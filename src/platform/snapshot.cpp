@@ -2,6 +2,7 @@
 #include "platform/snapshot.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
@@ -75,6 +76,11 @@ bool WriteGraphicsSnapshot(const std::string& base) {
 }
 
 void WriteSnapshot(const std::string& name) {
+  // The folder is made on the first snapshot, so a script can name a new one.
+  if (!SnapshotDir.empty()) {
+    std::error_code ignored;
+    std::filesystem::create_directories(SnapshotDir, ignored);
+  }
   std::string base = (SnapshotDir.empty() ? std::string(".") : SnapshotDir) + "/" + name;
   TraceEvent("snap " + name);
   if (Graphics.active) {

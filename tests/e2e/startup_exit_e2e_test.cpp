@@ -184,6 +184,15 @@ TEST(Menus, KeysTypedDuringAFadeAreFlushed) {
   EXPECT_EQ(keys[2], "key 80");
 }
 
+TEST(Headless, ASnapshotFolderThatDoesNotExistIsMade) {
+  const std::filesystem::path dir = MakeRunDir();
+  const std::filesystem::path shots = dir / "new" / "shots";
+  RunResult run = RunVlma1({}, "snap:menu esc enter", dir, {{"VLMA1_SNAP_DIR", shots.string()}});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(std::filesystem::exists(shots / "menu.scr"));
+  EXPECT_TRUE(std::filesystem::exists(shots / "exit.png"));
+}
+
 TEST(Headless, AScriptThatRunsOutEndsWithCode125AndAFinalSnapshot) {
   RunResult run = RunVlma1({}, "down");
   EXPECT_EQ(run.exitCode, 125);
