@@ -1,5 +1,5 @@
 // vlma1-labels: the section menus' labels, compiled from the content into
-// the program.
+// the program (the article titles too, for the tools that list the texts).
 //
 // Usage: vlma1-labels CONTENT_DIR OUT.cpp
 //
@@ -170,6 +170,7 @@ int main(int argc, char** argv) {
         "// Made by vlma1-labels from the content folder; edit the content, not this file.\n"
         "#include \"shell/menu_labels.h\"\n\nnamespace vlma1 {\n\n";
     source += Table("kLogosLabels", logos);
+    source += Table("kArticleTitles", Titles(content, "articles", kArticles, 6));
     source += Table("kPoemTitles", Titles(content, "poems", kPoems, 40));
     source += Table("kStoryTitles", Titles(content, "stories", kFiction, 4));
     source += Table("kArtLabels", art);

@@ -34,6 +34,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <span>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -45,6 +46,7 @@
 #include "platform/backends/headless.h"
 #include "platform/text_renderer.h"
 #include "reader/reader.h"
+#include "shell/menu_labels.h"
 #include "tools/ansi_import.h"
 #include "tools/gif_container.h"
 
@@ -63,6 +65,15 @@ constexpr KindName kKindNames[] = {{kArticles, "articles", "Article"}, {kPoems, 
 struct Failure {
   std::string message;
 };
+
+// The title the issue gives record `index` (0-based) of a kind, as UTF-8;
+// empty past the issue's own count.
+std::string TitleOf(ArticleKind kind, std::size_t index) {
+  std::span<const std::string_view> titles = kind == kArticles ? std::span<const std::string_view>(kArticleTitles)
+                                             : kind == kPoems  ? std::span<const std::string_view>(kPoemTitles)
+                                                               : std::span<const std::string_view>(kStoryTitles);
+  return index < titles.size() ? Cp437ToUtf8(titles[index]) : std::string();
+}
 
 const KindName& KindByName(const std::string& name) {
   for (const KindName& kind : kKindNames) {
@@ -107,7 +118,8 @@ void List(const fs::path& dir) {
     std::cout << layout.fileName << ": " << records.size() << " " << kind.name << "\n";
     for (std::size_t r = 0; r < records.size(); ++r) {
       RecordView view(layout, records[r].data());
-      std::cout << "  " << (r + 1) << "  " << Cp437ToUtf8(view.Author()) << ", " << view.LineCount() << " lines\n";
+      std::cout << "  " << (r + 1) << "  " << TitleOf(kind.kind, r) << ", by " << Cp437ToUtf8(view.Author()) << ", " << view.LineCount()
+                << " lines\n";
     }
   }
 }
@@ -124,7 +136,7 @@ void PrintText(const fs::path& dir, const std::string& kindName, const std::stri
   }
   if (record < 1 || record > records.size()) throw Failure{std::string(layout.fileName) + " has no record " + recordText};
   RecordView view(layout, records[record - 1].data());
-  std::cout << "by " << Cp437ToUtf8(view.Author()) << "\n\n" << TextOf(view);
+  std::cout << TitleOf(kind.kind, record - 1) << "\nby " << Cp437ToUtf8(view.Author()) << "\n\n" << TextOf(view);
 }
 
 void ExportText(const fs::path& dir, const fs::path& outDir) {
@@ -150,15 +162,25 @@ void ExportHtml(const fs::path& dir, const fs::path& outFile) {
   std::string html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Velmora Magazine #1: the texts</title>\n"
                      "<style>body{background:#000;color:#aaa;font-family:monospace;max-width:80ch;margin:auto}"
                      "h2{color:#fff}pre{white-space:pre}</style></head><body>\n<h1>Velmora Magazine #1</h1>\n";
+  // The table of contents first, then every text under its title.
+  std::string contents = "<nav><h2>Contents</h2>\n";
+  std::string texts;
   for (const KindName& kind : kKindNames) {
     const RecordLayout& layout = *LayoutOf(kind.kind);
     auto records = ReadRecords(dir, layout);
+    contents += "<h3>" + std::string(kind.singular) + (kind.kind == kFiction ? "" : "s") + "</h3>\n<ol>\n";
     for (std::size_t r = 0; r < records.size(); ++r) {
       RecordView view(layout, records[r].data());
-      html += "<h2 id=\"" + std::string(kind.name) + "-" + std::to_string(r + 1) + "\">" + kind.singular + " " + std::to_string(r + 1) +
-              ", by " + HtmlEscape(Cp437ToUtf8(view.Author())) + "</h2>\n<pre>" + HtmlEscape(TextOf(view)) + "</pre>\n";
+      const std::string id = std::string(kind.name) + "-" + std::to_string(r + 1);
+      const std::string title = HtmlEscape(TitleOf(kind.kind, r));
+      const std::string author = HtmlEscape(Cp437ToUtf8(view.Author()));
+      contents += "<li><a href=\"#" + id + "\">" + title + "</a>, by " + author + "</li>\n";
+      texts += "<h2 id=\"" + id + "\">" + title + "</h2>\n<p>" + kind.singular + " " + std::to_string(r + 1) + ", by " + author +
+               "</p>\n<pre>" + HtmlEscape(TextOf(view)) + "</pre>\n";
     }
+    contents += "</ol>\n";
   }
+  html += contents + "</nav>\n" + texts;
   html += "</body></html>\n";
   std::ofstream out(outFile, std::ios::binary);
   out << html;

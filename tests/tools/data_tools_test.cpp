@@ -13,6 +13,7 @@
 #include "ansi/ansi.h"
 #include "picture/picture.h"
 #include "reader/reader.h"
+#include "shell/menu_labels.h"
 #include "test_gif.h"
 
 namespace vlma1 {
@@ -106,10 +107,12 @@ TEST_F(DataToolsTest, BuildWritesTheThreeRecordFilesThatInspectReadsBack) {
   EXPECT_NE(list.output.find("VLMA1ART.DAT: 6 articles"), std::string::npos);
   EXPECT_NE(list.output.find("VLMA1POE.DAT: 40 poems"), std::string::npos);
   EXPECT_NE(list.output.find("VLMA1FIC.DAT: 4 stories"), std::string::npos);
-  EXPECT_NE(list.output.find("  3  Ed, 3 lines"), std::string::npos);
+  // Titles are the issue's, compiled into the reader: the records hold none.
+  const std::string articleTitle = Cp437ToUtf8(kArticleTitles[2]);
+  EXPECT_NE(list.output.find("  3  " + articleTitle + ", by Ed, 3 lines"), std::string::npos) << list.output;
 
   ToolRun poem = Inspect("text poems 7 " + out_.string());
-  EXPECT_EQ(poem.output, "by Bard\n\ncafé ■ 7\n");
+  EXPECT_EQ(poem.output, Cp437ToUtf8(kPoemTitles[6]) + "\nby Bard\n\ncafé ■ 7\n");
 
   ToolRun html = Inspect("export-html " + (root_ / "all.html").string() + " " + out_.string());
   EXPECT_EQ(html.exitCode, 0);
@@ -117,6 +120,10 @@ TEST_F(DataToolsTest, BuildWritesTheThreeRecordFilesThatInspectReadsBack) {
   std::string text((std::istreambuf_iterator<char>(page)), {});
   EXPECT_NE(text.find("Poem 40, by Bard"), std::string::npos);
   EXPECT_NE(text.find("café ■ 40"), std::string::npos);
+  // The table of contents links every text under its title.
+  EXPECT_NE(text.find("<li><a href=\"#poems-40\">"), std::string::npos);
+  EXPECT_NE(text.find("<li><a href=\"#stories-4\">"), std::string::npos);
+  EXPECT_LT(text.find("<nav>"), text.find("<h2 id=\"articles-1\">"));
 
   ToolRun files = Inspect("export-text " + (root_ / "texts").string() + " " + out_.string());
   EXPECT_NE(files.output.find("50 texts"), std::string::npos);
