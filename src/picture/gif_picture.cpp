@@ -13,6 +13,7 @@
 //   - the picture's position and the logical screen play no part: the image
 //     starts at the screen's top-left corner and is clipped at its edges.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "picture/picture.h"
@@ -42,21 +43,32 @@ std::uint16_t Le16(const std::uint8_t* bytes) { return static_cast<std::uint16_t
 // Codes of the requested width from the image data's sub-blocks, least
 // significant bit first across byte and block boundaries. A zero-length
 // block or the end of the stream while codes are still wanted ends the data.
+// Each sub-block is read whole into a block buffer (a block cut short by the
+// end of the stream gives the bytes it has), and the next block is only
+// looked at when its bits are wanted.
 class GifPicture::SubBlockCodes {
  public:
   explicit SubBlockCodes(BufferedStream& stream) : stream_(stream) {}
 
   int Next(int width) {
-    while (bits_ < width) {
-      if (blockLeft_ == 0) {
-        blockLeft_ = stream_.ReadByte();
-        if (blockLeft_ == 0 || stream_.Status() != 0) return LzwDecoder::kNoCode;
+    if (bits_ < width) {
+      // Bytes for several codes at once: a word of the block, of which the
+      // bytes that do not fit stay above the pending bits. They are the
+      // block's next bytes, so adding them again later changes nothing, and
+      // none is left once the block's end is reached.
+      if (end_ - at_ >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at_, sizeof word);
+        pending_ |= word << bits_;
+        const int taken = (kPendingBits - 1 - bits_) / 8;
+        at_ += taken;
+        bits_ += taken * 8;
       }
-      const std::uint32_t byte = stream_.ReadByte();
-      if (stream_.Status() != 0) return LzwDecoder::kNoCode;
-      --blockLeft_;
-      bits_ += 8;
-      pending_ |= byte << (bits_ - 8);
+      while (bits_ < width) {
+        if (at_ == end_ && !NextBlock()) return LzwDecoder::kNoCode;
+        pending_ |= static_cast<std::uint64_t>(*at_++) << bits_;
+        bits_ += 8;
+      }
     }
     const int code = static_cast<int>(pending_ & ((1u << width) - 1));
     pending_ >>= width;
@@ -65,16 +77,43 @@ class GifPicture::SubBlockCodes {
   }
 
  private:
+  static constexpr int kPendingBits = 64;
+  static_assert(std::endian::native == std::endian::little, "the block's bytes are read as words");
+
+  // Reads the next sub-block; false when there is none to read from.
+  bool NextBlock() {
+    if (stream_.Status() != 0) return false;
+    const std::size_t length = stream_.ReadByte();
+    if (length == 0 || stream_.Status() != 0) return false;
+    at_ = block_;
+    end_ = block_ + stream_.Read(block_, length);
+    return at_ != end_;
+  }
+
   BufferedStream& stream_;
-  int blockLeft_ = 0;
-  std::uint32_t pending_ = 0;
+  std::uint8_t block_[255] = {};
+  const std::uint8_t* at_ = block_;
+  const std::uint8_t* end_ = block_;
+  std::uint64_t pending_ = 0;
   int bits_ = 0;
 };
 
 // Gathers decoded strings into rows and draws each row once it is complete.
+// A string that fits the rest of the row is written straight into the row
+// buffer (Room, Commit); others are cut across rows by Put.
 class GifPicture::RowAssembler {
  public:
   explicit RowAssembler(GifPicture& picture) : picture_(picture), missing_(picture.ImageWidth) {}
+
+  std::uint8_t* Room(int count) {
+    return count > 0 && count <= missing_ && fill_ + count <= kRowBufferBytes ? picture_.rowBuffer_ + fill_ : nullptr;
+  }
+
+  void Commit(int count) {
+    fill_ += count;
+    missing_ -= count;
+    if (missing_ == 0) EndRow();
+  }
 
   void Put(const std::uint8_t* bytes, int count) {
     if (picture_.ImageWidth == 0) return;
@@ -87,15 +126,17 @@ class GifPicture::RowAssembler {
       missing_ -= take;
       bytes += take;
       count -= take;
-      if (missing_ == 0) {
-        picture_.DrawRow();
-        fill_ = 0;
-        missing_ = picture_.ImageWidth;
-      }
+      if (missing_ == 0) EndRow();
     }
   }
 
  private:
+  void EndRow() {
+    picture_.DrawRow();
+    fill_ = 0;
+    missing_ = picture_.ImageWidth;
+  }
+
   GifPicture& picture_;
   int missing_;
   int fill_ = 0;

@@ -24,8 +24,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace vlma1 {
 
@@ -34,6 +36,9 @@ constexpr int kLzwDataEnded = 5;
 constexpr int kLzwBadCodeSize = 7;
 constexpr int kLzwBadCode = 8;
 constexpr int kLzwTableFull = 9;
+
+// The four-character steps store a string's last characters as one word.
+static_assert(std::endian::native == std::endian::little);
 
 class LzwDecoder {
  public:
@@ -55,6 +60,8 @@ class LzwDecoder {
     highestRoot_ = clearCode_ - 1;
     for (int code = 0; code <= highestRoot_; ++code) {
       suffix_[code] = static_cast<std::uint8_t>(code);  // a root stands for its own byte
+      prefix_[code] = back2_[code] = back3_[code] = back4_[code] = static_cast<std::uint16_t>(code);
+      tail_[code] = static_cast<std::uint32_t>(code) << 24;
       first_[code] = static_cast<std::uint8_t>(code);
       length_[code] = 1;
     }
@@ -68,6 +75,8 @@ class LzwDecoder {
 
   // Decodes until the end code, a fatal status or the end of the data.
   // `source.Next(width)` returns a code of `width` bits or kNoCode;
+  // `sink.Room(count)` offers a place for the next `count` bytes, or nullptr,
+  // and `sink.Commit(count)` takes them from there; otherwise
   // `sink.Put(bytes, count)` takes one decoded string.
   template <class CodeSource, class PixelSink>
   void Run(CodeSource& source, PixelSink& sink) {
@@ -86,13 +95,7 @@ class LzwDecoder {
         }
         if (code == endCode_) return Record(kLzwBadCode);
         if (code >= freeCode_) code = 0;
-        previous = code;
-        const std::uint8_t root = suffix_[code];
-        sink.Put(&root, 1);
-        continue;
-      }
-
-      if (previous == kNoCode) {
+      } else if (previous == kNoCode) {
         // A stream that opens without a clear code: its first code is a root.
         if (code >= freeCode_) {
           Record(kLzwBadCode);
@@ -101,11 +104,14 @@ class LzwDecoder {
       } else if (code < freeCode_) {
         AddEntry(previous, first_[code]);
       } else {
-        if (code != freeCode_) Record(kLzwBadCode);
+        if (code != freeCode_) {
+          Record(kLzwBadCode);
+          exactChains_ = false;
+        }
         AddEntry(previous, first_[previous]);
       }
       previous = code;
-      sink.Put(Spell(code), length_[code]);
+      Output(code, sink);
     }
   }
 
@@ -116,6 +122,7 @@ class LzwDecoder {
     codeSize_ = minCodeSize_ + 1;
     freeCode_ = endCode_ + 1;
     codeLimit_ = 1 << codeSize_;
+    exactChains_ = true;
   }
 
   // A new entry: the string of `prefix` followed by `last`. Then the code
@@ -127,6 +134,10 @@ class LzwDecoder {
       first_[freeCode_] = first_[prefix];
       // A table that damaged data made cyclic still spells bounded strings.
       length_[freeCode_] = static_cast<std::uint16_t>(length_[prefix] < kTableSize ? length_[prefix] + 1 : kTableSize);
+      back2_[freeCode_] = prefix_[prefix];
+      back3_[freeCode_] = back2_[prefix];
+      back4_[freeCode_] = back3_[prefix];
+      tail_[freeCode_] = tail_[prefix] >> 8 | static_cast<std::uint32_t>(last) << 24;
       ++freeCode_;
     }
     if (freeCode_ >= codeLimit_) {
@@ -139,15 +150,58 @@ class LzwDecoder {
     }
   }
 
-  // The string of `code`, written from its last character backwards.
-  const std::uint8_t* Spell(int code) {
+  // Hands the string of `code` to the sink, spelled straight into the place
+  // it offers where it can.
+  template <class PixelSink>
+  void Output(int code, PixelSink& sink) {
     const int length = length_[code];
-    std::uint8_t* at = out_.data() + length;
-    for (int i = 0; i < length; ++i) {
-      *--at = suffix_[code];
-      code = code > highestRoot_ ? prefix_[code] : code;
+    if (std::uint8_t* room = sink.Room(length)) {
+      Spell(code, room, length);
+      sink.Commit(length);
+    } else {
+      Spell(code, out_.data(), length);
+      sink.Put(out_.data(), length);
     }
-    return out_.data();
+  }
+
+  // Writes the `length` bytes of `code`'s string to `to`, from the last
+  // backwards. While the chains are exact: four characters a step, and the
+  // one to three left are the whole string of the code reached, the top of
+  // its tail. Otherwise one at a time; a root's prefix is itself, so a chain
+  // that damaged data made shorter than its length repeats its root instead
+  // of leaving the table.
+  void Spell(int code, std::uint8_t* to, int length) const {
+    std::uint8_t* at = to + length;
+    if (exactChains_) {
+      for (; at - to >= 4; at -= 4) {
+        std::memcpy(at - 4, &tail_[code], 4);
+        code = back4_[code];
+      }
+      const std::uint32_t tail = tail_[code];
+      switch (at - to) {
+        case 3:
+          to[2] = static_cast<std::uint8_t>(tail >> 24);
+          to[1] = static_cast<std::uint8_t>(tail >> 16);
+          to[0] = static_cast<std::uint8_t>(tail >> 8);
+          break;
+        case 2:
+          to[1] = static_cast<std::uint8_t>(tail >> 24);
+          to[0] = static_cast<std::uint8_t>(tail >> 16);
+          break;
+        case 1:
+          to[0] = static_cast<std::uint8_t>(tail >> 24);
+          break;
+        default:
+          break;
+      }
+      return;
+    }
+    const std::uint16_t* prefix = prefix_.data();
+    const std::uint8_t* suffix = suffix_.data();
+    while (at != to) {
+      *--at = suffix[code];
+      code = prefix[code];
+    }
   }
 
   int minCodeSize_ = 0;
@@ -159,10 +213,20 @@ class LzwDecoder {
   int freeCode_ = 0;
   int codeLimit_ = 0;
   int status_ = 0;
+  // True while every entry's chain reaches a root in exactly its length less
+  // one steps, which only a code above the free slot can break until the
+  // next clear code. Only then do back4_ and tail_ describe the string.
+  bool exactChains_ = true;
   std::array<std::uint16_t, kTableSize> prefix_{};
   std::array<std::uint8_t, kTableSize> suffix_{};
   std::array<std::uint8_t, kTableSize> first_{};
   std::array<std::uint16_t, kTableSize> length_{};
+  // Two, three and four steps back along the chain, and the last four
+  // characters (the last in the high byte), for spelling four at a time.
+  std::array<std::uint16_t, kTableSize> back2_{};
+  std::array<std::uint16_t, kTableSize> back3_{};
+  std::array<std::uint16_t, kTableSize> back4_{};
+  std::array<std::uint32_t, kTableSize> tail_{};
   std::array<std::uint8_t, kTableSize> out_{};  // the string being output
 };
 

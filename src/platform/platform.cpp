@@ -73,7 +73,12 @@ int ChooseBackend(std::string& display) {
     }
   }
   if (display.empty() || display == "terminal") {
-    ActiveBackend = MakeTerminalBackend();
+    std::string problem;
+    ActiveBackend = MakeTerminalBackend(problem);
+    if (!problem.empty()) {
+      std::cerr << "vlma1: " << problem << "\n";
+      return kEnvironmentError;
+    }
     if (ActiveBackend) {
       display = "terminal";
       return 0;

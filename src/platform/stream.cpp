@@ -85,12 +85,13 @@ std::uint8_t BufferedStream::RefillAndRead() {
   return buffer_[next_++];
 }
 
-void BufferedStream::Read(void* into, std::size_t count) {
+std::size_t BufferedStream::Read(void* into, std::size_t count) {
   auto* out = static_cast<std::uint8_t*>(into);
+  const std::size_t wanted = count;
   while (count > 0) {
     if (next_ == end_ && !Refill()) {
       std::memset(out, 0, count);
-      return;
+      return wanted - count;
     }
     const std::size_t take = std::min(count, end_ - next_);
     std::memcpy(out, buffer_.data() + next_, take);
@@ -98,6 +99,7 @@ void BufferedStream::Read(void* into, std::size_t count) {
     out += take;
     count -= take;
   }
+  return wanted;
 }
 
 }  // namespace vlma1

@@ -34,7 +34,8 @@ class BufferedStream {
 
   void Seek(std::int64_t position);
   // Reads `count` bytes; on failure the rest of `into` is zero-filled.
-  void Read(void* into, std::size_t count);
+  // Returns how many bytes were read before a failure.
+  std::size_t Read(void* into, std::size_t count);
   std::uint8_t ReadByte() {
     if (next_ < end_) return buffer_[next_++];
     return RefillAndRead();

@@ -7,12 +7,22 @@
 // the usage text, terminating and crash signals) must leave the modes, the
 // screen and the cursor exactly as they were before the run. Every wait is a
 // bounded number of polls.
+//
+// Graphics mode: vlma1-inspect view shows a picture with the reader's own
+// viewer; in symbols the pane must show the picture in coloured blocks, cell
+// by cell close to the picture the same decoder renders headless, and Enter
+// must give the terminal back; in sixel (run under script(1), which keeps
+// every byte sent) the sixel image, decoded by sixel2png, must be that
+// picture at 4:3 in its own colours. A bad VLMA1_TERM_GRAPHICS is refused.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -94,14 +104,21 @@ std::string Describe(const std::vector<std::u32string>& rows) {
   return out;
 }
 
+// What a run starts: vlma1, or another program (a tool, or a wrapper such
+// as script(1)), with environment of its own (NAME=VALUE) on top.
+struct Launch {
+  std::string program = VLMA1_BINARY;
+  std::vector<std::string> environment = {};
+};
+
 // A tmux server of this test's own with one pane running the run script.
 class TerminalRun {
  public:
   TerminalRun(std::vector<std::string> args, int columns = 80, int rows = 25,
-              const std::function<void(const std::filesystem::path&)>& setup = {})
+              const std::function<void(const std::filesystem::path&)>& setup = {}, const Launch& launch = {})
       : dir_(MakeRunDir()), socket_("vlma1-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++runs_)) {
     if (setup) setup(dir_);
-    WriteScript(args);
+    WriteScript(args, launch);
     std::ofstream(dir_ / "tmux.conf") << "set -g status off\nset -g default-terminal screen\n";
     started_ = Tmux("-f " + Quote((dir_ / "tmux.conf").string()) + " new-session -d -s run -x " + std::to_string(columns) +
                     " -y " + std::to_string(rows) + " " + Quote("sh " + (dir_ / "run.sh").string())) == 0;
@@ -166,6 +183,7 @@ class TerminalRun {
     return std::atoi(ReadWhole(dir_ / "exit.code").c_str());
   }
 
+  const std::filesystem::path& Dir() const { return dir_; }
   std::string ModesBefore() const { return ReadWhole(dir_ / "stty.before"); }
   std::string ModesAfter() const { return ReadWhole(dir_ / "stty.after"); }
   const std::string& ScreenBefore() const { return screenBefore_; }
@@ -188,12 +206,14 @@ class TerminalRun {
  private:
   static std::string Quote(const std::string& text) { return "'" + text + "'"; }
 
-  void WriteScript(const std::vector<std::string>& args) {
-    std::string command = "env VLMA1_VIDEO=terminal COLORTERM=truecolor VLMA1_AUDIO=none VLMA1_TRACE=trace.txt " + Quote(VLMA1_BINARY);
+  void WriteScript(const std::vector<std::string>& args, const Launch& launch) {
+    std::string command = "env VLMA1_VIDEO=terminal COLORTERM=truecolor VLMA1_AUDIO=none VLMA1_TRACE=trace.txt ";
+    for (const std::string& variable : launch.environment) command += Quote(variable) + " ";
+    command += Quote(launch.program);
     for (const std::string& arg : args) command += " " + Quote(arg);
     std::ofstream script(dir_ / "run.sh");
     script << "cd " << Quote(dir_.string()) << " || exit 1\n"
-           << "unset VLMA1_VIDEO VLMA1_KEYS VLMA1_SNAP_DIR\n"
+           << "unset VLMA1_VIDEO VLMA1_KEYS VLMA1_SNAP_DIR VLMA1_TERM_GRAPHICS\n"
            << "printf '\\033[1;33mbefore\\033[0m the magazine\\n  \\033[44msecond line\\033[0m\\n'\n"
            << "stty -a > stty.before\n"
            << ": > ready\n"
@@ -389,6 +409,260 @@ TEST(TerminalE2e, SmallTerminalAsksToBeEnlargedAndALargerOneShowsTheScreenCentre
   EXPECT_FALSE(modes(run.ModesBefore()).empty());
   EXPECT_EQ(modes(run.ModesAfter()), modes(run.ModesBefore()));
   EXPECT_EQ(run.Query("#{alternate_on}"), "0");
+}
+
+
+// ---------------------------------------------------------------------------
+// Graphics mode
+
+using Colour = std::array<int, 3>;
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;
+  Colour At(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+};
+
+std::optional<Image> ReadPng(const std::filesystem::path& path) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) return std::nullopt;
+  png.format = PNG_FORMAT_RGB;
+  Image image{static_cast<int>(png.width), static_cast<int>(png.height), std::vector<std::uint8_t>(PNG_IMAGE_SIZE(png))};
+  if (png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) == 0) return std::nullopt;
+  return image;
+}
+
+const std::string kMarshPicture = std::string(VLMA1_SOURCE_DIR) + "/content/pictures/03-salt-marsh-dusk.gif";
+
+// The screen the picture makes (640x400, mode 1), rendered headless by the
+// same decoder: what every terminal picture is held against.
+std::optional<Image> HeadlessScreen(const std::string& gif) {
+  const std::filesystem::path dir = MakeRunDir();
+  const std::filesystem::path png = dir / "screen.png";
+  const std::string command = std::string("'") + VLMA1_INSPECT_TOOL + "' picture '" + gif + "' --png '" + png.string() + "' >/dev/null 2>&1";
+  std::optional<Image> image = std::system(command.c_str()) == 0 ? ReadPng(png) : std::nullopt;
+  std::filesystem::remove_all(dir);
+  return image;
+}
+
+// A pane cell of a styled capture (capture-pane -e): glyph and colours.
+struct PaneCell {
+  char32_t glyph = U' ';
+  std::optional<Colour> foreground;
+  std::optional<Colour> background;
+};
+
+std::vector<std::vector<PaneCell>> StyledCells(const std::string& capture) {
+  std::vector<std::vector<PaneCell>> rows;
+  for (const std::string& line : SplitLines(capture)) {
+    std::vector<PaneCell> row;
+    std::optional<Colour> foreground, background;
+    for (std::size_t pos = 0; pos < line.size();) {
+      if (line[pos] == '\x1b' && pos + 1 < line.size() && line[pos + 1] == '[') {
+        const std::size_t end = line.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", pos + 2);
+        if (end == std::string::npos) break;
+        if (line[end] == 'm') {
+          std::vector<int> p;
+          std::istringstream parameters(line.substr(pos + 2, end - pos - 2));
+          for (std::string number; std::getline(parameters, number, ';');) p.push_back(number.empty() ? 0 : std::stoi(number));
+          if (p.empty()) p.push_back(0);
+          for (std::size_t k = 0; k < p.size(); ++k) {
+            if (p[k] == 0) {
+              foreground = background = std::nullopt;
+            } else if (p[k] == 39) {
+              foreground = std::nullopt;
+            } else if (p[k] == 49) {
+              background = std::nullopt;
+            } else if ((p[k] == 38 || p[k] == 48) && k + 4 < p.size() && p[k + 1] == 2) {
+              (p[k] == 38 ? foreground : background) = Colour{p[k + 2], p[k + 3], p[k + 4]};
+              k += 4;
+            }
+          }
+        }
+        pos = end + 1;
+        continue;
+      }
+      row.push_back(PaneCell{DecodeUtf8(line, pos), foreground, background});
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// How much of a cell a block glyph covers in its foreground colour; nullopt
+// for a glyph that is not one of the blocks symbols use.
+std::optional<double> Coverage(char32_t glyph) {
+  switch (glyph) {
+    case U' ': return 0.0;
+    case U'\u2588': return 1.0;
+    case U'\u2580': case U'\u2584': case U'\u258C': case U'\u2590': case U'\u259A': case U'\u259E': return 0.5;
+    case U'\u2596': case U'\u2597': case U'\u2598': case U'\u259D': return 0.25;
+    case U'\u2599': case U'\u259B': case U'\u259C': case U'\u259F': return 0.75;
+    default: return std::nullopt;
+  }
+}
+
+TEST(TerminalE2e, APictureShowsInColouredBlocksAndEnterGivesTheTerminalBack) {
+  const std::optional<Image> screen = HeadlessScreen(kMarshPicture);
+  ASSERT_TRUE(screen.has_value());
+  ASSERT_EQ(screen->width, 640);
+  ASSERT_EQ(screen->height, 400);
+
+  TerminalRun run({"view", kMarshPicture}, 80, 25, {}, Launch{VLMA1_INSPECT_TOOL, {"VLMA1_TERM_GRAPHICS=symbols"}});
+  ASSERT_TRUE(run.Start()) << run.Diagnosis();
+  // 4:3 in cells twice as tall as wide: 67 columns by 25 rows from column 6.
+  constexpr int kLeft = 6, kColumns = 67, kRows = 25;
+  std::vector<std::vector<PaneCell>> pane;
+  const bool shown = Poll([&] {
+    pane = StyledCells(run.Capture("-e"));
+    int blocks = 0;
+    for (const auto& row : pane) {
+      for (const PaneCell& cell : row) blocks += cell.glyph != U' ' && Coverage(cell.glyph).has_value();
+    }
+    return blocks > kColumns * kRows / 2;
+  });
+  ASSERT_TRUE(shown) << run.Diagnosis();
+  ASSERT_EQ(pane.size(), 25u);
+
+  // Every cell of the picture is a block in 24-bit colours, and its mean
+  // colour is close to the mean of the screen pixels it stands for.
+  double totalError = 0;
+  int cells = 0, farCells = 0;
+  for (int row = 0; row < kRows; ++row) {
+    const std::vector<PaneCell>& line = pane[static_cast<std::size_t>(row)];
+    for (int column = 0; column < 80; ++column) {
+      const PaneCell cell = static_cast<std::size_t>(column) < line.size() ? line[static_cast<std::size_t>(column)] : PaneCell{};
+      if (column < kLeft || column >= kLeft + kColumns) {
+        EXPECT_TRUE(cell.glyph == U' ' && !cell.background) << "margin cell " << column << "," << row;
+        continue;
+      }
+      const std::optional<double> coverage = Coverage(cell.glyph);
+      ASSERT_TRUE(coverage.has_value()) << "U+" << std::hex << static_cast<int>(cell.glyph) << std::dec << " at " << column << ","
+                                        << row;
+      ASSERT_TRUE(*coverage == 0.0 || cell.foreground.has_value()) << column << "," << row;
+      ASSERT_TRUE(*coverage == 1.0 || cell.background.has_value()) << column << "," << row;
+      const int x0 = (column - kLeft) * 640 / kColumns, x1 = (column - kLeft + 1) * 640 / kColumns;
+      const int y0 = row * 400 / kRows, y1 = (row + 1) * 400 / kRows;
+      std::array<double, 3> expected{};
+      for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+          for (std::size_t k = 0; k < 3; ++k) expected[k] += screen->At(x, y)[k];
+        }
+      }
+      double error = 0;
+      for (std::size_t k = 0; k < 3; ++k) {
+        expected[k] /= (x1 - x0) * (y1 - y0);
+        const double fg = cell.foreground ? (*cell.foreground)[k] : 0, bg = cell.background ? (*cell.background)[k] : 0;
+        error = std::max(error, std::abs(*coverage * fg + (1 - *coverage) * bg - expected[k]));
+      }
+      totalError += error;
+      ++cells;
+      farCells += error > 40;
+    }
+  }
+  EXPECT_LT(totalError / cells, 4.0) << "mean error of a cell's colour";
+  EXPECT_LE(farCells, cells / 100) << "cells far from the picture";
+
+  run.SendKeys("Enter");
+  EXPECT_EQ(run.WaitForExit(), 0);
+  ExpectTerminalAsBefore(run);
+}
+
+// The first and last columns of row `row` that hold a block other than a space.
+std::pair<int, int> BlockSpan(const std::vector<std::vector<PaneCell>>& pane, std::size_t row) {
+  int first = -1, last = -1;
+  if (row >= pane.size()) return {first, last};
+  for (std::size_t column = 0; column < pane[row].size(); ++column) {
+    const PaneCell& cell = pane[row][column];
+    if (cell.glyph == U' ' && !cell.background) continue;
+    if (first < 0) first = static_cast<int>(column);
+    last = static_cast<int>(column);
+  }
+  return {first, last};
+}
+
+TEST(TerminalE2e, AResizedTerminalGetsThePictureFittedAfresh) {
+  TerminalRun run({"view", kMarshPicture}, 80, 25, {}, Launch{VLMA1_INSPECT_TOOL, {"VLMA1_TERM_GRAPHICS=symbols"}});
+  ASSERT_TRUE(run.Start()) << run.Diagnosis();
+  std::pair<int, int> span;
+  ASSERT_TRUE(Poll([&] { return (span = BlockSpan(StyledCells(run.Capture("-e")), 24)) == std::pair{6, 72}; }))
+      << "the last row spans " << span.first << " to " << span.second << "\n" << run.Diagnosis();
+  // 100x31: 31 rows, 83 columns from column 8, every row of it.
+  run.Resize(100, 31);
+  std::vector<std::vector<PaneCell>> pane;
+  EXPECT_TRUE(Poll([&] {
+    pane = StyledCells(run.Capture("-e"));
+    if (pane.size() != 31) return false;
+    for (std::size_t row = 0; row < 31; ++row) {
+      if (BlockSpan(pane, row) != std::pair{8, 90}) return false;
+    }
+    return true;
+  })) << "row 0 spans " << BlockSpan(pane, 0).first << " to " << BlockSpan(pane, 0).second;
+  run.SendKeys("Enter");
+  EXPECT_EQ(run.WaitForExit(), 0);
+  EXPECT_EQ(run.Query("#{alternate_on}"), "0");
+  EXPECT_EQ(run.Query("#{cursor_flag}"), "1");
+}
+
+// The first sixel image in bytes a terminal was sent, decoded by sixel2png.
+std::optional<Image> DecodeFirstSixel(const std::string& bytes, const std::filesystem::path& dir) {
+  const std::size_t start = bytes.find("\x1bP");
+  const std::size_t end = bytes.find("\x1b\\", start);
+  if (start == std::string::npos || end == std::string::npos) return std::nullopt;
+  std::ofstream(dir / "picture.six", std::ios::binary) << bytes.substr(start, end + 2 - start);
+  const std::string command =
+      "sixel2png -i '" + (dir / "picture.six").string() + "' -o '" + (dir / "picture.png").string() + "' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return std::nullopt;
+  return ReadPng(dir / "picture.png");
+}
+
+TEST(TerminalE2e, ASixelPictureIsTheScreenAtFourByThreeInItsOwnColours) {
+  const std::optional<Image> screen = HeadlessScreen(kMarshPicture);
+  ASSERT_TRUE(screen.has_value());
+  // script(1) passes the pane through and keeps every byte the program sent.
+  const std::string view = std::string(VLMA1_INSPECT_TOOL) + " view " + kMarshPicture;
+  TerminalRun run({"-q", "-e", "-f", "-c", view, "sent.bytes"}, 80, 25, {}, Launch{"script", {"VLMA1_TERM_GRAPHICS=sixel"}});
+  ASSERT_TRUE(run.Start()) << run.Diagnosis();
+  // The picture is out once its string has ended.
+  ASSERT_TRUE(Poll([&] {
+    const std::string sent = ReadWhole(run.Dir() / "sent.bytes");
+    const std::size_t start = sent.find("\x1bP");
+    return start != std::string::npos && sent.find("\x1b\\", start) != std::string::npos;
+  })) << run.Diagnosis();
+  run.SendKeys("Enter");
+  EXPECT_EQ(run.WaitForExit(), 0);
+  ExpectTerminalAsBefore(run);
+
+  const std::string sent = ReadWhole(run.Dir() / "sent.bytes");
+  EXPECT_EQ(sent.find("\x1bP", sent.find("\x1bP") + 1), std::string::npos) << "the picture is sent once";
+  const std::optional<Image> picture = DecodeFirstSixel(sent, run.Dir());
+  ASSERT_TRUE(picture.has_value());
+  EXPECT_NEAR(static_cast<double>(picture->width) / picture->height, 4.0 / 3.0, 0.02);
+  EXPECT_GE(picture->width, 640);
+  // Each pixel is the screen pixel it stands for, nearest-neighbour, in the
+  // DAC's colour (sixel colours are whole percents).
+  int far = 0, samples = 0;
+  for (int y = 0; y < picture->height; y += 7) {
+    for (int x = 0; x < picture->width; x += 5) {
+      const Colour got = picture->At(x, y);
+      const Colour want = screen->At(x * screen->width / picture->width, y * screen->height / picture->height);
+      for (std::size_t k = 0; k < 3; ++k) far += std::abs(got[k] - want[k]) > 3;
+      ++samples;
+    }
+  }
+  EXPECT_EQ(far, 0) << "of " << samples << " samples";
+}
+
+TEST(TerminalE2e, AnUnknownGraphicsSettingIsAnEnvironmentError) {
+  TerminalRun run({}, 80, 25, {}, Launch{VLMA1_BINARY, {"VLMA1_TERM_GRAPHICS=pictures"}});
+  ASSERT_TRUE(run.Start()) << run.Diagnosis();
+  EXPECT_EQ(run.WaitForExit(), 2);
+  ExpectTerminalAsBefore(run, {"vlma1: VLMA1_TERM_GRAPHICS=pictures is not one of auto, sixel, kitty, symbols"});
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-"""Item 02: "Harbour Lamps" by Cinnabar.
+"""Item 02: "Harbour Lamps" by Cinnabar (Quiet Kiln).
 
 A night harbour seen from the end of a jetty: a crane, three moored boats,
 the quay with its lamps; then the water, many screens of it, coming nearer

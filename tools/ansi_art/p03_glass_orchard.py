@@ -1,4 +1,4 @@
-"""Item 03: "The Glass Orchard" by Cinderpath.
+"""Item 03: "The Glass Orchard" by Cinderpath (Quiet Kiln).
 
 An orchard of glass trees on a winter morning: light grey, light cyan and
 white, almost no black anywhere.  The fruit is light magenta, one cell

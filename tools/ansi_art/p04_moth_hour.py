@@ -1,4 +1,4 @@
-"""Item 04: "Moth Hour" by Cinnabar.
+"""Item 04: "Moth Hour" by Cinnabar (Quiet Kiln).
 
 A moth the size of the screen circling a bare porch bulb.  The wings are
 brown and dark grey ▒ with half-block edges; the bulb is a single white

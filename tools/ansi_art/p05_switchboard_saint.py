@@ -1,4 +1,4 @@
-"""Item 05: "Switchboard Saint" by Ashgrey.
+"""Item 05: "Switchboard Saint" by Ashgrey (Pewter).
 
 An old telephone operator painted as an icon, her halo a ring of patch
 cords; below her the switchboard, and from it four red cords run down

@@ -1,4 +1,4 @@
-"""Item 06: "Chimney Birds" by Nocturne.
+"""Item 06: "Chimney Birds" by Nocturne (Pewter).
 
 Rooftops at three in the morning: smoke leaning out of the chimneys in ░,
 a flock of small birds crossing the moon, stars set in · and °.  Only

@@ -1,4 +1,4 @@
-"""Item 07: "Kiln" by Quillon.
+"""Item 07: "Kiln" by Quillon (Quiet Kiln), tagged [hot] in the Art menu: the editors' pick.
 
 A brick kiln at night with its door open: rows of bowls glowing on the
 shelves inside, heat ramps of red, brown and yellow over red, a loose

@@ -1,4 +1,4 @@
-"""Item 09: "Low Tide Clock" by Tidewalker.
+"""Item 09: "Low Tide Clock" by Tidewalker (no group; the sysop of the Hollow Sextant).
 
 A tide clock on a kitchen wall, its one hand on LOW, and beside it a
 window onto the mudflats.  Two screens: the clock and the window, then the

@@ -1,4 +1,4 @@
-"""Item 10: "Fox in the Fourth Field" by Rookery.
+"""Item 10: "Fox in the Fourth Field" by Rookery (Quiet Kiln).
 
 A fox crossing a snowed-in field at dusk, in nothing but half blocks: an
 80 x 50 picture of square-ish pixels in white, light grey, brown and light

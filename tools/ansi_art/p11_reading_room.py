@@ -1,4 +1,4 @@
-"""Item 11: "The Reading Room" by Amberlamp.
+"""Item 11: "The Reading Room" by Amberlamp (a guest, no group).
 
 A library at closing time: the shelves run away from you down the aisle,
 then the near bookcase with titles on the spines, one letter to a cell;

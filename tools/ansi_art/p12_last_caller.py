@@ -1,4 +1,4 @@
-"""Item 12: "The Last Caller" by Cinderpath.
+"""Item 12: "The Last Caller" by Cinderpath (Quiet Kiln).
 
 The front panel of a modem in a dark room, its lights in red, the phone
 cord curling down the screen to the wall.  Black, dark grey and red,

@@ -1,4 +1,4 @@
-"""Item 13: the "Velmora Magazine" logo, chrome letters over a thin rule (Ashgrey)."""
+"""Item 13: "Velmora", the magazine's logo, chrome letters over a thin rule, by Ashgrey (Pewter)."""
 from common import finish
 from ansiart import Canvas, Pixels, compose, font_draw, font_width
 

@@ -1,4 +1,4 @@
-"""Item 14: the "Quiet Kiln" logo (the art group), letters of embers, by Quillon."""
+"""Item 14: "Quiet Kiln", the art group's logo in letters of embers, by Quillon (Quiet Kiln)."""
 from common import finish
 from ansiart import Canvas, Pixels, compose, font_draw, font_width, h2, smooth_noise
 

@@ -1,4 +1,4 @@
-"""Item 15: the "Brass Lotus" logo (the writers' circle), by Rookery.
+"""Item 15: "Brass Lotus", the logo of the writers' circle, by Rookery (Quiet Kiln).
 
 A lotus cast in brass, open on dark water, over the name in brass letters.
 """

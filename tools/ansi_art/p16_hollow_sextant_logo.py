@@ -1,4 +1,4 @@
-"""Item 16: "The Hollow Sextant" logo, the magazine's home board, by Tidewalker.
+"""Item 16: "The Hollow Sextant", the logo of the magazine's home board, by Tidewalker (no group).
 
 A brass sextant held up against a starry sky over the sea, the board's name
 in letters of sea water, and its particulars in a small frame.

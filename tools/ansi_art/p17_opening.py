@@ -1,4 +1,4 @@
-"""Item 17: the opening piece, "Velmora Magazine issue #1", by Ashgrey.
+"""Item 17: the opening piece, "Velmora Magazine #1", by Ashgrey (Pewter).
 
 The chrome title over a blue dusk, the issue banner, a short welcome and
 a blinking cursor waiting for a key.  The base is drawn top to bottom;

@@ -1,4 +1,4 @@
-"""Item 18: the closing piece, by Ashgrey: goodbye, the credits, issue #2.
+"""Item 18: the closing piece, "Goodbye", by Ashgrey (Pewter): the credits, issue #2.
 
 A lantern hanging in the dark under a crescent moon, "goodbye" in chrome,
 and the magazine's name.  Two screens: the sky scrolls away, and on the

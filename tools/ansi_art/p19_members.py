@@ -1,7 +1,9 @@
-"""Item 19: the member list, in the magazine's chrome and blue, by Nocturne.
+"""Item 19: "Member List", the magazine's staff and friends, by Nocturne (Pewter).
 
-The frame and the small chrome title are drawn first; the names are then
-set in with cursor positioning, line under line with cursor down and back.
+Every handle with its role, sorted by group: the Velmora staff, the Quiet
+Kiln and Pewter artists, the guests, and the Brass Lotus writers.  The
+frame and the small chrome title are drawn first; the names are then set
+in with cursor positioning, line under line with cursor down and back.
 """
 from common import finish
 from ansiart import Canvas, Overlay, Pixels, box, compose, encode, font_draw, font_width
@@ -27,18 +29,31 @@ def listing(ov, row, col, entries, width):
         ov.move(1, -width)
 
 
+def names(ov, row, col, lines):
+    """Handles run together, a blue dot between them; one line under the other."""
+    ov.goto(row, col)
+    for line in lines:
+        width = 0
+        for k, name in enumerate(line):
+            if k:
+                ov.write(" · ", 9)
+                width += 3
+            ov.write(name, 7)
+            width += len(name)
+        ov.move(1, -width)
+
+
 def build():
     cv = Canvas(25)
     px = Pixels(10)
     word = "VELMORA"
-    w = font_width(word, 1, 2, 1)
     w = font_width(word, 1, 1, 1)
     font_draw(px, 4, 2, word, lambda X, Y, gx, gy: 1, sx=1, sy=1, gap=1, bold=1)
     font_draw(px, 3, 1, word, lambda X, Y, gx, gy: CHROME7[gy], sx=1, sy=1, gap=1, bold=1)
     compose(cv, px)
     cv.text(3 + w + 4, 1, "m a g a z i n e", 7)
-    cv.text(3 + w + 4, 2, "the staff of issue #1", 8)
-    cv.text(3 + w + 4, 3, "▀" * 21, 1)
+    cv.text(3 + w + 4, 2, "member list of issue #1", 8)
+    cv.text(3 + w + 4, 3, "▀" * 23, 1)
     box(cv, 1, 5, 78, 23, 1, 0, "double")
     for r in range(6, 23):
         cv.set(40, r, "│", 1)
@@ -49,34 +64,25 @@ def build():
         cv.set(x, r, "░", 9)
     enc = encode(cv)
     ov = Overlay(enc, cv)
-    header(ov, 8, 4, "the masthead", 35)
-    listing(ov, 10, 5, [("Lanthorn", "editor"), ("Marram", "literary editor"), ("Vellum", "art editor"),
-                        ("Carryflag", "code"), ("Inkmoth", "music")], 33)
-    header(ov, 17, 4, "the artists", 35)
-    listing(ov, 19, 5, [("Cinnabar", "harbour lamps"), ("Cinderpath", "the glass orchard"),
-                        ("Rookery", "the fourth field"), ("Amberlamp", "the reading room")], 33)
-    listing(ov, 10, 44, [("Ashgrey", "chrome & menus"), ("Nocturne", "screens"), ("Quillon", "the quiet kiln"),
-                         ("Tidewalker", "hollow sextant")], 32)
-    # back up above the list for its heading
-    ov.move(-6, -1)
-    ov.save()
-    ov.write("▓▒░", 9, 1)
-    ov.write(" interface design ", 11, 1)
-    ov.write("░" * 13, 1, 0)
-    ov.restore()
-    header(ov, 16, 43, "write to us", 34)
-    ov.goto(18, 44)
-    ov.write("on the hollow sextant, node 1,", 7)
-    ov.move(1, -30)
-    ov.write("or leave a note under the mat.", 7)
-    ov.move(2, -30)
-    ov.write("letters ", 8)
+    header(ov, 8, 4, "velmora · the staff", 35)
+    listing(ov, 9, 5, [("Lanthorn", "editor"), ("Marram", "literary editor"), ("Vellum", "art editor"),
+                       ("Carryflag", "code"), ("Inkmoth", "music"), ("Tidewalker", "sysop, interface")], 33)
+    header(ov, 16, 4, "pewter · ansi & vga", 35)
+    listing(ov, 17, 5, [("Ashgrey", "ansi, vga, interface"), ("Nocturne", "ansi, vga, interface")], 33)
+    header(ov, 20, 4, "guests", 35)
+    listing(ov, 21, 5, [("Amberlamp", "ansi"), ("Greyfen", "vga")], 33)
+    header(ov, 8, 43, "quiet kiln · ansi", 34)
+    listing(ov, 9, 44, [("Quillon", "ansi, interface"), ("Cinnabar", "ansi, tutorial"), ("Cinderpath", "ansi"),
+                        ("Rookery", "ansi, logos")], 32)
+    header(ov, 14, 43, "brass lotus · words", 34)
+    names(ov, 15, 44, [("Nightjar", "Cobalt Wren", "Lowbit"), ("Ossia Vale", "Ines Quarrow"),
+                       ("Static Moth", "Halvard Brenn"), ("Saltglass", "Kestrel Nine"), ("Grey Sysop", "Mireille Tahn"),
+                       ("Dorotea Fenn", "Ostrakon", "Marram"), ("Juniper Rust", "Chalkline")])
+    # the board, set into the foot of the frame
+    ov.goto(24, 5)
+    ov.write(" the hollow sextant ", 11)
     ov.write("·", 9)
-    ov.write(" art ", 8)
-    ov.write("·", 9)
-    ov.write(" music ", 8)
-    ov.write("·", 9)
-    ov.write(" code", 8)
+    ov.write(" 555-0147 ", 3)
     ov.goto(24, 67)
     ov.write("nocturne", 5)
     ov.write(" ░", 1)

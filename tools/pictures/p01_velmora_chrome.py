@@ -1,4 +1,4 @@
-"""Item 1: "Velmora Chrome" by Ashgrey (Quiet Kiln), the first SVGA logo.
+"""Item 1: "Chrome" by Ashgrey (Pewter), the first SVGA logo: Velmora in chrome.
 
 640 x 480, shown in mode 2.  The whole file must stay within 20,414 bytes
 (the next picture starts there in the archive), so the picture is built of
@@ -16,9 +16,9 @@ from letters import bevel, union, word_letters, word_units
 
 W, H = 640, 480
 LIMIT = 20414
-TITLE = "Velmora Chrome"
+TITLE = "Chrome"
 ARTIST = "Ashgrey"
-GROUP = "Quiet Kiln"
+GROUP = "Pewter"
 
 WORD_TOP = 118          # the letters' top row; they are 130 rows high
 RULE_Y = 344            # the thin rule under the reflection
@@ -180,7 +180,7 @@ def build():
 
     cv.paint(im.shift(2, 2), extrude[0])
     cv.paint(im, gold)
-    credit = "ashgrey / quiet kiln"
+    credit = "ashgrey / pewter"
     cm = text_mask(W, H, W - text_width(credit) - 14, H - 18, credit)
     cv.paint(cm, grey[2])
     return cv, pal

@@ -1,4 +1,4 @@
-"""Item 2: "Velmora Brass" by Nocturne (Quiet Kiln), the second SVGA logo.
+"""Item 2: "Brass" by Nocturne (Pewter), the second SVGA logo: Velmora in brass.
 
 800 x 600, shown in mode 3 through the picture's own local colour table
 (the global table holds only the 16 PC text colours).  At most 65,271
@@ -16,9 +16,9 @@ from letters import bevel, union, word_letters, word_units
 
 W, H = 800, 600
 LIMIT = 65271
-TITLE = "Velmora Brass"
+TITLE = "Brass"
 ARTIST = "Nocturne"
-GROUP = "Quiet Kiln"
+GROUP = "Pewter"
 
 HORIZON = 452           # where the water starts
 WORD_TOP = 104          # the letters are 150 rows high
@@ -248,6 +248,6 @@ def build():
             cv.paint(dith, c)
         cv.rect(lx - 1, ly - 5, lx + 2, ly - 2, lamp[-1])
 
-    credit = "nocturne / quiet kiln"
+    credit = "nocturne / pewter"
     cv.paint(text_mask(W, H, W - text_width(credit) - 16, H - 20, credit), grey[1])
     return cv, pal

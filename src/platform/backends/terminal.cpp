@@ -9,6 +9,8 @@
 // Frames: a delay of a fade step (10 ms) or longer and every key wait show the
 // screen at once, so each step of a fade is seen. Shorter delays and key
 // looks in a loop are capped at one frame per kMinFrameGapMs (about 66 Hz).
+// Pictures of graphics mode are paced the same way, and sent only when the
+// frame changed: a picture drawn between two presents goes out once.
 #include "platform/backends/terminal.h"
 
 #include <fcntl.h>
@@ -32,8 +34,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/backends/terminal_graphics.h"
 #include "platform/backends/terminal_keys.h"
 #include "platform/backends/terminal_painter.h"
+#include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
 #include "platform/video.h"
@@ -96,17 +100,23 @@ void OnCrash(int signal) {
 
 // The bytes that undo what the backend does to the screen. The cursor shape
 // is reset only if one was set: the terminal's own default then comes back.
-std::string ResetSequence(bool shapeSet) {
-  std::string reset = "\x1b[0m";
+// Kitty images are deleted first where they may have been shown.
+std::string ResetSequence(bool shapeSet, bool kittyImages) {
+  std::string reset = kittyImages ? "\x1b_Ga=d,d=A,q=2\x1b\\\x1b[0m" : "\x1b[0m";
   if (shapeSet) reset += "\x1b[0 q";
   reset += "\x1b[?25h\x1b[?1049l";
   return reset;
 }
 
-TerminalSize QuerySize() {
+struct Geometry {
+  TerminalSize size;
+  TerminalPixels pixels;  // 0 where the terminal does not say
+};
+
+Geometry QueryGeometry() {
   winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return TerminalSize{};
-  return TerminalSize{size.ws_col, size.ws_row};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return Geometry{};
+  return Geometry{TerminalSize{size.ws_col, size.ws_row}, TerminalPixels{size.ws_xpixel, size.ws_ypixel}};
 }
 
 // Writes all of `bytes`, riding over interruptions. A terminal that has gone
@@ -128,8 +138,8 @@ void Send(std::string_view bytes) {
 
 class TerminalBackend final : public Backend {
  public:
-  TerminalBackend(ColourDepth depth, CursorShapes shapes)
-      : start_(std::chrono::steady_clock::now()), shapes_(shapes), painter_(depth, shapes) {}
+  TerminalBackend(ColourDepth depth, CursorShapes shapes, GraphicsProtocol protocol)
+      : start_(std::chrono::steady_clock::now()), shapes_(shapes), painter_(depth, shapes), pictures_(protocol, depth) {}
   ~TerminalBackend() override { Close(); }
 
   std::uint64_t NowMs() override {
@@ -167,6 +177,7 @@ class TerminalBackend final : public Backend {
   void RestoreSignalHandlers();
   void OfferFrame(FrameTiming timing);
   void Present(std::uint64_t now);
+  void Resize();
   void Serve(std::optional<std::uint64_t> deadline, Until until);
   void TakeSignals();
   void ReadInput(int timeoutMs);
@@ -176,6 +187,7 @@ class TerminalBackend final : public Backend {
   std::chrono::steady_clock::time_point start_;
   CursorShapes shapes_;
   TerminalPainter painter_;
+  TerminalGraphicsPainter pictures_;
   TerminalKeyDecoder decoder_;
   bool open_ = false;
   int wakeReadFd_ = -1;
@@ -195,7 +207,7 @@ void TerminalBackend::Open() {
 
   // The crash path's reset assumes a cursor shape may have been set: after a
   // crash the terminal's default shape is the best there is.
-  const std::string reset = "\x18" + ResetSequence(shapes_ == CursorShapes::Decscusr);
+  const std::string reset = "\x18" + ResetSequence(shapes_ == CursorShapes::Decscusr, pictures_.Protocol() == GraphicsProtocol::Kitty);
   crashResetLength = std::min(reset.size(), crashReset.size());
   std::memcpy(crashReset.data(), reset.data(), crashResetLength);
 
@@ -225,7 +237,8 @@ void TerminalBackend::Open() {
 
   Send("\x1b[?1049h");
   painter_.Invalidate();
-  painter_.Resize(QuerySize());
+  pictures_.Invalidate();
+  Resize();
   resized = 0;
   lastFrameMs_ = 0;
   framePending_ = false;
@@ -234,7 +247,7 @@ void TerminalBackend::Open() {
 void TerminalBackend::Close() {
   if (!open_) return;
   open_ = false;
-  Send(ResetSequence(painter_.CursorShapeSent()));
+  Send(ResetSequence(painter_.CursorShapeSent(), pictures_.Showing() && pictures_.Protocol() == GraphicsProtocol::Kitty));
   if (modesSaved) tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedModes);
   modesSaved = 0;
   RestoreSignalHandlers();
@@ -242,8 +255,10 @@ void TerminalBackend::Close() {
   if (wakeReadFd_ >= 0) close(wakeReadFd_);
   if (wakeWriteFd >= 0) close(wakeWriteFd);
   wakeReadFd_ = wakeWriteFd = -1;
-  // A later wait opens the terminal afresh.
+  // A later wait opens the terminal afresh. (The picture went with the
+  // alternate screen; Leave only forgets it, its bytes are not needed.)
   painter_.Invalidate();
+  pictures_.Leave();
 }
 
 // Signals ignored when the program started (nohup, a background job) stay
@@ -282,7 +297,7 @@ void TerminalBackend::OfferFrame(FrameTiming timing) {
 
 void TerminalBackend::Present(std::uint64_t now) {
   framePending_ = false;
-  const std::string frame = painter_.Paint(Video);
+  const std::string frame = PaintTerminal(painter_, pictures_, Video, Graphics);
   if (frame.empty()) return;
   Send(frame);
   lastFrameMs_ = now;
@@ -321,9 +336,15 @@ void TerminalBackend::TakeSignals() {
   }
   if (resized) {
     resized = 0;
-    painter_.Resize(QuerySize());
+    Resize();
     OfferFrame(FrameTiming::Now);
   }
+}
+
+void TerminalBackend::Resize() {
+  const Geometry geometry = QueryGeometry();
+  painter_.Resize(geometry.size);
+  pictures_.Resize(geometry.size, geometry.pixels);
 }
 
 void TerminalBackend::ReadInput(int timeoutMs) {
@@ -368,14 +389,23 @@ void TerminalBackend::TerminalLost() { EndProgram(EndKind::Interrupted, 128 + SI
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeTerminalBackend() {
+std::unique_ptr<Backend> MakeTerminalBackend(std::string& problem) {
+  problem.clear();
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return nullptr;
+  const char* setting = std::getenv("VLMA1_TERM_GRAPHICS");
+  std::vector<std::string> environment;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) environment.emplace_back(*entry);
+  const std::optional<GraphicsProtocol> protocol = ChooseGraphicsProtocol(setting == nullptr ? "" : setting, environment);
+  if (!protocol) {
+    problem = "VLMA1_TERM_GRAPHICS=" + std::string(setting) + " is not one of " + std::string(kGraphicsSettings);
+    return nullptr;
+  }
   const char* colorterm = std::getenv("COLORTERM");
   const char* term = std::getenv("TERM");
   // The Linux console has no DECSCUSR; its cursor keeps its own shape.
   const bool linuxConsole = term != nullptr && std::string_view(term).starts_with("linux");
   return std::make_unique<TerminalBackend>(ColourDepthFor(colorterm == nullptr ? "" : colorterm),
-                                           linuxConsole ? CursorShapes::Fixed : CursorShapes::Decscusr);
+                                           linuxConsole ? CursorShapes::Fixed : CursorShapes::Decscusr, *protocol);
 }
 
 }  // namespace vlma1

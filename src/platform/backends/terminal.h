@@ -16,15 +16,25 @@
 // the exit path with code 128 + the signal; a crash signal restores the
 // terminal from inside the handler and then takes its default action. A lost
 // terminal (end of input) ends the program as a hang-up would.
+//
+// While the graphics library is in a graphics mode the screen shows its
+// framebuffer instead (see terminal_graphics.h): sixel or kitty images or
+// block symbols, as VLMA1_TERM_GRAPHICS=auto|sixel|kitty|symbols chooses.
+// Leaving graphics repaints the text screen whole; kitty images are deleted
+// on the way out.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/backend.h"
 
 namespace vlma1 {
 
-// The terminal backend, or null when standard input or output is not a terminal.
-std::unique_ptr<Backend> MakeTerminalBackend();
+// The terminal backend, or null when standard input or output is not a
+// terminal. A VLMA1_TERM_GRAPHICS that is not one of auto, sixel, kitty,
+// symbols is a problem of the environment: null, with the reason in
+// `problem` (empty otherwise).
+std::unique_ptr<Backend> MakeTerminalBackend(std::string& problem);
 
 }  // namespace vlma1
