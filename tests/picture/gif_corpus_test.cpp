@@ -174,7 +174,7 @@ TEST_P(GifCorpus, ShowsGiflibsPixelsOrEndsCleanly) {
     SCOPED_TRACE(mode < 0 ? "in the smallest mode that holds it" : "in 320x200");
     Show(bytes, mode);
     EXPECT_TRUE(IsKnownStatus(picture_->Status)) << "status " << picture_->Status;
-    EXPECT_TRUE(IsKnownStatus(picture_->OpenStatus)) << "open status " << picture_->OpenStatus;
+    EXPECT_TRUE(picture_->OpenStatus >= 0 && picture_->OpenStatus <= kGifNoImageDescriptor) << "open status " << picture_->OpenStatus;
     if (expected && !ownReading) {
       EXPECT_EQ(picture_->ImageWidth, expected->width);
       EXPECT_EQ(picture_->ImageHeight, expected->height);
