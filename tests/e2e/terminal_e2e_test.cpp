@@ -167,6 +167,16 @@ class TerminalRun {
     });
   }
 
+  // Waits until the n-th ANSI piece of the run (the opening piece, then the
+  // closing one) shows its prompt and so reads keys.
+  bool WaitForPiecePrompt(int n) {
+    return Poll([&] {
+      int opened = 0;
+      for (const std::string& line : SplitLines(ReadWhole(dir_ / "trace.txt"))) opened += line.find(" open VLMA1ANS.DAT") != std::string::npos;
+      return opened >= n && Capture().find("Hit 'V' for VGA Mode") != std::string::npos;
+    });
+  }
+
   void SendKeys(const std::string& keys) { Tmux("send-keys -t run " + keys); }
   void Resize(int columns, int rows) { Tmux("resize-window -t run -x " + std::to_string(columns) + " -y " + std::to_string(rows)); }
 
@@ -281,7 +291,7 @@ std::vector<std::u32string> SnapshotRows(const RunResult& headless, const std::s
 // ---------------------------------------------------------------------------
 
 TEST(TerminalE2e, MenusMatchTheHeadlessSnapshotsKeysArriveAndTheNormalEndRestoresTheTerminal) {
-  RunResult headless = RunVlma1({}, "snap:sound down snap:down enter snap:interface esc");
+  RunResult headless = RunVlma1({}, "snap:sound down snap:down enter enter snap:interface esc enter");
   ASSERT_EQ(headless.exitCode, 1);
 
   TerminalRun run({});
@@ -291,11 +301,15 @@ TEST(TerminalE2e, MenusMatchTheHeadlessSnapshotsKeysArriveAndTheNormalEndRestore
   run.SendKeys("Down");
   EXPECT_TRUE(run.WaitForScreen(SnapshotRows(headless, "down")));
   run.SendKeys("Enter");
+  ASSERT_TRUE(run.WaitForPiecePrompt(1)) << run.Diagnosis();
+  run.SendKeys("Enter");
   ASSERT_TRUE(run.WaitForMenu(2)) << run.Diagnosis();
   EXPECT_TRUE(run.WaitForScreen(SnapshotRows(headless, "interface")));
   run.SendKeys("Escape");
+  ASSERT_TRUE(run.WaitForPiecePrompt(2)) << run.Diagnosis();
+  run.SendKeys("Enter");
   EXPECT_EQ(run.WaitForExit(), 1);
-  EXPECT_EQ(run.KeysRead(), "0 80 13 27 ");
+  EXPECT_EQ(run.KeysRead(), "0 80 13 13 27 13 ");
   ExpectTerminalAsBefore(run);
 }
 
@@ -304,13 +318,15 @@ TEST(TerminalE2e, EditingAndFunctionKeysFromTmuxReachTheProgramAsPcKeys) {
   // others just show up in the trace.
   TerminalRun run({});
   ASSERT_TRUE(run.Start()) << run.Diagnosis();
-  RunResult headless = RunVlma1({}, "snap:sound esc");
+  RunResult headless = RunVlma1({}, "snap:sound esc enter");
   ASSERT_TRUE(run.WaitForMenu(1)) << run.Diagnosis();
   ASSERT_TRUE(run.WaitForScreen(SnapshotRows(headless, "sound")));
   // Ctrl-C and Ctrl-\ arrive as keys: the terminal's signal keys are off.
   run.SendKeys("Up Home End PPage NPage IC DC F1 F5 F10 Left Right Tab BSpace C-c 'C-\\' x Escape");
+  ASSERT_TRUE(run.WaitForPiecePrompt(1)) << run.Diagnosis();
+  run.SendKeys("Enter");
   EXPECT_EQ(run.WaitForExit(), 1);
-  EXPECT_EQ(run.KeysRead(), "0 72 0 71 0 79 0 73 0 81 0 82 0 83 0 59 0 63 0 68 0 75 0 77 9 8 3 28 120 27 ");
+  EXPECT_EQ(run.KeysRead(), "0 72 0 71 0 79 0 73 0 81 0 82 0 83 0 59 0 63 0 68 0 75 0 77 9 8 3 28 120 27 13 ");
   ExpectTerminalAsBefore(run);
 }
 
@@ -342,7 +358,7 @@ TEST(TerminalE2e, UsageTextIsPrintedOnAnUntouchedTerminal) {
 }
 
 TEST(TerminalE2e, TermSignalInAMenuEndsTheRunWith143AndRestoresTheTerminal) {
-  RunResult headless = RunVlma1({}, "snap:sound esc");
+  RunResult headless = RunVlma1({}, "snap:sound esc enter");
   TerminalRun run({});
   ASSERT_TRUE(run.Start()) << run.Diagnosis();
   ASSERT_TRUE(run.WaitForMenu(1)) << run.Diagnosis();
@@ -376,7 +392,7 @@ TEST(TerminalE2e, EveryEndingOrCrashSignalRestoresTheTerminal) {
 }
 
 TEST(TerminalE2e, SmallTerminalAsksToBeEnlargedAndALargerOneShowsTheScreenCentred) {
-  RunResult headless = RunVlma1({}, "snap:sound esc");
+  RunResult headless = RunVlma1({}, "snap:sound esc enter");
   TerminalRun run({}, 60, 20);
   ASSERT_TRUE(run.Start()) << run.Diagnosis();
   const std::u32string request = U"Please enlarge the terminal to 80x25.";
@@ -403,6 +419,8 @@ TEST(TerminalE2e, SmallTerminalAsksToBeEnlargedAndALargerOneShowsTheScreenCentre
 
   ASSERT_TRUE(run.WaitForMenu(1)) << run.Diagnosis();
   run.SendKeys("Escape");
+  ASSERT_TRUE(run.WaitForPiecePrompt(1)) << run.Diagnosis();
+  run.SendKeys("Enter");
   EXPECT_EQ(run.WaitForExit(), 1);
   // The first line of stty -a gives the size, which the resize changed.
   auto modes = [](const std::string& stty) { return stty.substr(stty.find('\n') + 1); };
