@@ -3,7 +3,9 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 #include "platform/runtime.h"
@@ -50,9 +52,37 @@ DosFile::~DosFile() {
   }
 }
 
+namespace {
+
+// Opens `name` only as a regular file. A symbolic link is not followed, so
+// its target is never written; a FIFO or a device cannot hang the open; and
+// anything but a regular file bearing the name (a directory, a FIFO, a link)
+// is access denied, as DOS answers for what is not a file. Returns null with
+// errno set on failure.
+std::FILE* OpenRegularFile(const std::string& name, int flags, const char* mode) {
+  const int fd = open(name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    errno = EACCES;
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* file = fdopen(fd, mode);
+  if (file == nullptr) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+  }
+  return file;
+}
+
+}  // namespace
+
 DosFile DosFile::Create(const std::string& name, const std::string& place) {
   TraceEvent("create " + name);
-  std::FILE* file = std::fopen(name.c_str(), "wb");
+  std::FILE* file = OpenRegularFile(name, O_WRONLY | O_CREAT | O_TRUNC, "wb");
   if (file == nullptr) RunError(DosErrorFor(errno, name), place);
   NoteFileCreated(name);
   return DosFile(file, name, place);
@@ -60,10 +90,7 @@ DosFile DosFile::Create(const std::string& name, const std::string& place) {
 
 DosFile DosFile::Open(const std::string& name, const std::string& place) {
   TraceEvent("open " + name);
-  // A directory opens under Linux's C library; under DOS it is access denied.
-  struct stat info {};
-  if (stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) RunError(5, place);
-  std::FILE* file = std::fopen(name.c_str(), "rb");
+  std::FILE* file = OpenRegularFile(name, O_RDONLY, "rb");
   if (file == nullptr) RunError(DosErrorFor(errno, name), place);
   return DosFile(file, name, place);
 }

@@ -1,6 +1,8 @@
 // The exit path. See runtime.h.
 #include "platform/runtime.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <iostream>
 #include <set>
@@ -70,8 +72,13 @@ int FinishProgram(const ProgramEnd& end) {
     HostPrint("Runtime error " + std::to_string(end.code) + " at " + end.place + ".\n");
   }
   if (end.kind == EndKind::Failure) HostPrint(end.message);
+  // Only a regular file is removed: whatever else bears the name now is not
+  // what this run wrote.
   if (end.kind != EndKind::Normal) {
-    for (const std::string& name : createdFiles) std::remove(name.c_str());
+    for (const std::string& name : createdFiles) {
+      struct stat info {};
+      if (lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode)) std::remove(name.c_str());
+    }
   }
   createdFiles.clear();
 

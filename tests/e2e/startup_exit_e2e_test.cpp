@@ -3,6 +3,10 @@
 // fresh folder with its own trace and snapshots.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
+
 #include <string>
 #include <vector>
 
@@ -226,6 +230,24 @@ TEST(RunTimeErrors, AnUnwritableSnapshotFileEndsWithTheReportAndItsCode) {
   EXPECT_EQ(run.out, "Runtime error 5 at SaveScreenFile(\"1.tmp\").\n");
   EXPECT_TRUE(std::filesystem::is_directory(dir / "1.tmp"));  // not ours: left alone
   EXPECT_EQ(run.TraceLines("exit").back(), "exit 5");
+}
+
+TEST(RunTimeErrors, ALinkOrAFifoNamedLikeTheSnapshotFileIsAccessDeniedAtOnce) {
+  for (const char* kind : {"symlink", "fifo"}) {
+    SCOPED_TRACE(kind);
+    std::filesystem::path dir = MakeRunDir();
+    std::ofstream(dir / "TARGET.TXT") << "keep me";
+    if (std::string(kind) == "symlink") {
+      std::filesystem::create_symlink("TARGET.TXT", dir / "1.tmp");
+    } else {
+      ASSERT_EQ(mkfifo((dir / "1.tmp").c_str(), 0600), 0);
+    }
+    RunResult run = RunVlma1({}, "esc enter", dir);
+    EXPECT_EQ(run.exitCode, 5);
+    EXPECT_EQ(run.out, "Runtime error 5 at SaveScreenFile(\"1.tmp\").\n");
+    EXPECT_EQ(run.File("TARGET.TXT"), "keep me");
+    EXPECT_TRUE(std::filesystem::symlink_status(dir / "1.tmp").type() != std::filesystem::file_type::not_found);
+  }
 }
 
 }  // namespace

@@ -279,6 +279,42 @@ TEST_F(DosFileTest, FilesTheRunCreatedAreRemovedOnEveryEndButTheNormalOne) {
   }
 }
 
+TEST_F(DosFileTest, OnlyARegularFileIsCreatedOrOpenedAndNothingElseIsFollowedOrRemoved) {
+  WriteHostFile("TARGET.DAT", "keep me");
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"a symbolic link", [] { std::filesystem::create_symlink("TARGET.DAT", "1.tmp"); }},
+      {"a FIFO", [] { ASSERT_EQ(mkfifo("1.tmp", 0600), 0); }},
+      {"a directory", [] { std::filesystem::create_directory("1.tmp"); }},
+  };
+  for (const Case& c : cases) {
+    c.make();
+    // Each is access denied at once: no write through the link, no wait on the FIFO.
+    ExpectRunTimeError({c.what, [] { DosFile::Create("1.tmp", kPlace); }, 5});
+    ExpectRunTimeError({c.what, [] { DosFile::Open("1.tmp", kPlace); }, 5});
+    ::testing::internal::CaptureStdout();
+    FinishProgram(ProgramEnd{EndKind::RunTimeError, 5, kPlace});
+    ::testing::internal::GetCapturedStdout();
+    ResetRuntime();
+    std::error_code ignored;
+    EXPECT_TRUE(std::filesystem::symlink_status("1.tmp", ignored).type() != std::filesystem::file_type::not_found) << c.what << " was removed";
+    std::filesystem::remove("1.tmp");
+  }
+  // A file the run made, replaced behind its back by a link, is not removed at the end.
+  DosFile::Create("2.tmp", kPlace).Close();
+  std::filesystem::remove("2.tmp");
+  std::filesystem::create_symlink("TARGET.DAT", "2.tmp");
+  ::testing::internal::CaptureStdout();
+  FinishProgram(ProgramEnd{EndKind::Interrupted, 130, ""});
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(std::filesystem::is_symlink("2.tmp"));
+  std::ifstream target("TARGET.DAT");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(target), {}), "keep me");
+}
+
 TEST_F(DosFileTest, RunTimeErrorIsReportedAsOneLineOnStandardOutput) {
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(FinishProgram(ProgramEnd{EndKind::RunTimeError, 2, kPlace}), 2);
