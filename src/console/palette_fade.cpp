@@ -6,6 +6,11 @@
 // entries in one block and waits; the pass count is the largest gap, at least
 // one. FadeIn's end test compares the running sum with SavedPaletteSum, which
 // is exact because no component ever passes its saved level.
+//
+// The passes are paced against the clock: pass k is due k delays after the
+// fade began, so time spent showing a pass is taken from the wait after it
+// instead of stretching the fade. A fade without delay still hands every
+// pass to the display, which shows what it has time for.
 #include <numeric>
 #include <string>
 
@@ -22,6 +27,16 @@ void SaveDacPalette(DacPalette& palette) { ReadDacBlock(0, 256, palette.data());
 // The palette arrives by value: the BIOS reads the caller's own copy.
 void LoadDacPalette(DacPalette palette) { WriteDacBlock(0, 256, palette.data()); }
 
+namespace {
+
+void WaitForPass(std::uint64_t start, int pass, std::uint16_t delay) {
+  const std::uint64_t due = start + static_cast<std::uint64_t>(pass) * delay;
+  const std::uint64_t now = NowMs();
+  Console.Delay(due > now ? static_cast<std::uint32_t>(due - now) : 0);
+}
+
+}  // namespace
+
 void StartConsoleServices() {
   SaveDacPalette(SavedPalette);
   WorkPalette = SavedPalette;
@@ -29,6 +44,7 @@ void StartConsoleServices() {
 }
 
 int FadeOut(std::uint16_t delay) {
+  const std::uint64_t start = NowMs();
   int passes = 0;
   std::uint16_t sum = 0;
   do {
@@ -38,14 +54,14 @@ int FadeOut(std::uint16_t delay) {
       sum = static_cast<std::uint16_t>(sum + component);
     }
     LoadDacPalette(WorkPalette);
-    Console.Delay(delay);
-    ++passes;
+    WaitForPass(start, ++passes, delay);
   } while (sum != 0);
   TraceEvent("fade out delay=" + std::to_string(delay) + " passes=" + std::to_string(passes));
   return passes;
 }
 
 int FadeIn(std::uint16_t delay) {
+  const std::uint64_t start = NowMs();
   int passes = 0;
   std::uint16_t sum = 0;
   do {
@@ -55,8 +71,7 @@ int FadeIn(std::uint16_t delay) {
       sum = static_cast<std::uint16_t>(sum + WorkPalette[i]);
     }
     LoadDacPalette(WorkPalette);
-    Console.Delay(delay);
-    ++passes;
+    WaitForPass(start, ++passes, delay);
   } while (sum != SavedPaletteSum);
   LoadDacPalette(SavedPalette);
   TraceEvent("fade in delay=" + std::to_string(delay) + " passes=" + std::to_string(passes));

@@ -250,5 +250,34 @@ TEST_F(PaletteFade, WorkPaletteNeverPassesTheSavedPaletteAndEveryPassWritesIt) {
   }
 }
 
+// A display that spends `showMs` on every frame it is handed, before the wait.
+class SlowDisplay final : public Backend {
+ public:
+  explicit SlowDisplay(std::uint32_t showMs) : showMs_(showMs) {}
+  std::uint64_t NowMs() override { return now_; }
+  void LookForKey() override {}
+  void WaitForKey() override { EndProgram(EndKind::ScriptEnded, kScriptEndedExitCode); }
+  void Delay(std::uint32_t ms) override { now_ += showMs_ + ms; }
+  void Close() override {}
+
+ private:
+  std::uint32_t showMs_;
+  std::uint64_t now_ = 0;
+};
+
+TEST_F(PaletteFade, PassesKeepTheirScheduleWhenShowingAFrameTakesTime) {
+  // Pass k is due k delays after the start: 3 ms of drawing each pass come
+  // out of the waits, and the fade still ends 630 ms after it began.
+  for (std::uint32_t showMs : {0u, 3u, 9u}) {
+    auto display = std::make_unique<SlowDisplay>(showMs);
+    SlowDisplay& clock = *display;
+    ActiveBackend = std::move(display);
+    const std::uint64_t start = clock.NowMs();
+    EXPECT_EQ(FadeOut(10), 63);
+    EXPECT_EQ(clock.NowMs() - start, 630u + showMs) << showMs << " ms a frame";  // the last frame's own drawing
+    FadeIn(10);
+  }
+}
+
 }  // namespace
 }  // namespace vlma1
