@@ -4,7 +4,7 @@
 BUILD ?= build
 ARGS ?=
 
-.PHONY: all deps configure run test clean
+.PHONY: all deps configure run test test-sanitize clean
 
 all: configure
 	cmake --build $(BUILD)
@@ -22,6 +22,16 @@ run: all
 
 test: all
 	ctest --test-dir $(BUILD) --output-on-failure -j2
+
+# Every test again under AddressSanitizer and UndefinedBehaviorSanitizer, in a
+# build tree of its own. Only libdbus's own leaks (reached through SDL's window
+# on some systems) are suppressed: tests/sanitizer/lsan.supp.
+SANITIZE_BUILD ?= build-sanitize
+test-sanitize: deps
+	@test -f $(SANITIZE_BUILD)/build.ninja || cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DVLMA1_SANITIZE=ON
+	cmake --build $(SANITIZE_BUILD)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j2
 
 clean:
 	rm -rf $(BUILD)
