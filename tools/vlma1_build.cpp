@@ -1,6 +1,7 @@
 // vlma1-build: turns the editors' content into the data files.
 //
 // Usage: vlma1-build CONTENT_DIR OUT_DIR [--music MODULE]
+//        vlma1-build --help
 //
 // Writes into OUT_DIR:
 //   VLMA1ART.DAT  the articles, one record per file of CONTENT_DIR/articles
@@ -9,7 +10,9 @@
 //   VLMA1ANS.DAT  the ANSI pieces, from CONTENT_DIR/ansi/NN-name.ans, NN the
 //                 piece's item number; each is placed at its start line by
 //                 padding with empty lines and refused when longer than its
-//                 slot. Ordinary .ans files are imported as they come.
+//                 slot. Ordinary .ans files are imported as they come
+//                 (see ansi_import.h); a piece whose rows would not fit the
+//                 reader's heap while the viewer plays it is refused.
 //   VLMA1VGA.DAT  the three pictures, from CONTENT_DIR/pictures/NN-name.gif,
 //                 each packed as the reader reads it (extensions dropped,
 //                 first image only) at its item's offset; a picture that
@@ -21,6 +24,8 @@
 // formats is refused with a message naming the file, the line and the
 // limit, and then nothing is written: every file is written under a
 // temporary name first and renamed only when all of them are complete.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +35,7 @@
 
 #include "ansi/ansi.h"
 #include "picture/picture.h"
+#include "platform/backends/headless.h"
 #include "platform/graphics.h"
 #include "tools/ansi_import.h"
 #include "tools/gif_container.h"
@@ -95,12 +101,50 @@ fs::path ItemFile(const fs::path& folder, int item, const std::string& extension
 
 fs::path PieceFile(const fs::path& folder, int item) { return ItemFile(folder, item, ".ans", "ANSI item"); }
 
+// The most rows the viewer can hold. While it plays, the row store has the
+// accounted heap to itself: the main menu gives its labels back before a
+// section menu runs, the section menu gives its table back before it opens
+// the viewer, the opening and closing pieces are shown with no menu at all,
+// the screen backup and the archive reader's buffer live outside the heap,
+// and "V" releases the store before the miniature takes its memory. The
+// store keeps one node per row and one empty node after the last.
+constexpr int kMostRows = static_cast<int>(AccountedHeap::kCapacity / AccountedHeap::Charge(kRowNodeCharge)) - 1;
+
+// Plays the piece through the reader's own interpreter, headless, so its
+// rows are counted exactly as the viewer will store them; a piece that
+// overflows the heap ends that play with run-time error 203.
+void CheckPieceFitsTheHeap(const fs::path& file, const std::string& piece) {
+  const fs::path temporary = fs::temp_directory_path() / ("vlma1-build-" + std::to_string(getpid()) + ".ans");
+  std::ofstream(temporary, std::ios::binary) << piece;
+  ResetPlatform();
+  ActiveBackend = std::make_unique<HeadlessBackend>(std::vector<ScriptItem>{});
+  std::optional<ProgramEnd> failed;
+  try {
+    AnsiToScreen(temporary.string(), 0);
+  } catch (const ProgramEnd& end) {
+    failed = end;
+  }
+  const int rows = RowCount;
+  ReleaseRowStore();
+  fs::remove(temporary);
+  if (failed && failed->code == 203) {
+    throw ContentError(file.string() + ": more than " + std::to_string(rows - 1) + " rows; the reader's heap holds at most " +
+                       std::to_string(kMostRows) + " rows of a piece");
+  }
+  if (failed) throw ContentError(file.string() + ": cannot be played (error " + std::to_string(failed->code) + ")");
+}
+
 Output BuildAnsiArchive(const fs::path& content) {
   Output output{kAnsiArchive, {}};
   for (const AnsiPiece& piece : AnsiPieces) {
     fs::path file = PieceFile(content / "ansi", piece.item);
     std::vector<std::uint8_t> raw = ReadWhole(file);
-    std::string bytes = ImportAnsiPiece(std::string(raw.begin(), raw.end()));
+    std::string bytes;
+    try {
+      bytes = ImportAnsiPiece(std::string(raw.begin(), raw.end()));
+    } catch (const AnsiImportError& error) {
+      throw ContentError(file.string() + ": " + error.what());
+    }
     int lines = AnsiLineCount(bytes);
     std::optional<int> slot = AnsiSlotLines(piece);
     if (slot && lines > *slot) {
@@ -110,6 +154,7 @@ Output BuildAnsiArchive(const fs::path& content) {
     if (slot && bytes.find('\x1a') != std::string::npos) {
       throw ContentError(file.string() + ": byte 26 (end of file) inside a piece that is not the last");
     }
+    CheckPieceFitsTheHeap(file, bytes);
     bytes += "\r\n";
     for (int line = lines; slot && line < *slot; ++line) bytes += "\r\n";
     output.bytes.insert(output.bytes.end(), bytes.begin(), bytes.end());
@@ -161,10 +206,24 @@ void WriteAll(const fs::path& outDir, const std::vector<Output>& outputs) {
   for (const Output& output : outputs) fs::rename(outDir / (output.finalPath.string() + ".part"), outDir / output.finalPath);
 }
 
+constexpr const char* kUsage = "usage: vlma1-build CONTENT_DIR OUT_DIR [--music MODULE]\n";
+
+constexpr const char* kHelp =
+    "vlma1-build CONTENT_DIR OUT_DIR [--music MODULE]\n"
+    "    turns the content folder (articles/, poems/, stories/, ansi/, pictures/) into the issue's\n"
+    "    data files in OUT_DIR; content that breaks a limit is refused, naming the file, and then\n"
+    "    nothing is written. --music copies MODULE in as VLMA1MUS.DAT.\n"
+    "vlma1-build --help\n"
+    "    prints this text.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << kHelp;
+    return 0;
+  }
   std::string music;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--music" && i + 1 < args.size()) {
@@ -174,7 +233,7 @@ int main(int argc, char** argv) {
     }
   }
   if (args.size() != 2) {
-    std::cerr << "usage: vlma1-build CONTENT_DIR OUT_DIR [--music MODULE]\n";
+    std::cerr << kUsage;
     return 2;
   }
   fs::path content = args[0];

@@ -27,10 +27,14 @@
 //                                                Enter or Esc
 //   vlma1-inspect extract OUT_DIR [DIR]          every ANSI piece as .ans and every
 //                                                picture as .gif
+//   vlma1-inspect --help                         these forms, one line each
 //
 // KIND is articles, poems or stories (or 1, 3, 4); DIR is the issue's folder
 // (default: the current directory). Records are read through the same
-// clamping view as the reader, so any bytes are shown safely.
+// clamping view as the reader, so any bytes are shown safely; the listing
+// says where that view clamped a count or a length, and when a file ends in
+// a partial record. A missing or unreadable folder or data file ends the
+// tool with status 2, wrong arguments and other failures with status 1.
 #include <unistd.h>
 
 #include <algorithm>
@@ -64,7 +68,17 @@ constexpr KindName kKindNames[] = {{kArticles, "articles", "Article"}, {kPoems, 
 
 struct Failure {
   std::string message;
+  int status = 1;
 };
+
+constexpr int kUnreadable = 2;
+
+// The issue folder itself must be there: without it every file would seem empty.
+fs::path IssueFile(const fs::path& dir, const std::string& name) {
+  std::error_code error;
+  if (!fs::is_directory(dir, error)) throw Failure{dir.string() + ": no such issue folder", kUnreadable};
+  return dir / name;
+}
 
 // The title the issue gives record `index` (0-based) of a kind, as UTF-8;
 // empty past the issue's own count.
@@ -82,13 +96,46 @@ const KindName& KindByName(const std::string& name) {
   throw Failure{"unknown kind " + name + " (articles, poems or stories)"};
 }
 
-// The records of one kind's file; an absent file has none.
-std::vector<std::vector<std::uint8_t>> ReadRecords(const fs::path& dir, const RecordLayout& layout) {
+struct RecordFile {
   std::vector<std::vector<std::uint8_t>> records;
-  std::ifstream in(dir / layout.fileName, std::ios::binary);
+  std::size_t partialBytes = 0;  // of a last record the file breaks off
+};
+
+// The whole records of one kind's file, and how much of a last one there is.
+RecordFile ReadRecordFile(const fs::path& dir, const RecordLayout& layout) {
+  const fs::path path = IssueFile(dir, layout.fileName);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Failure{path.string() + ": cannot read", kUnreadable};
+  RecordFile file;
   std::vector<std::uint8_t> record(layout.recordSize);
-  while (in.read(reinterpret_cast<char*>(record.data()), static_cast<std::streamsize>(record.size()))) records.push_back(record);
-  return records;
+  while (in.read(reinterpret_cast<char*>(record.data()), static_cast<std::streamsize>(record.size()))) file.records.push_back(record);
+  file.partialBytes = static_cast<std::size_t>(in.gcount());
+  if (in.bad()) throw Failure{path.string() + ": cannot read", kUnreadable};
+  return file;
+}
+
+std::vector<std::vector<std::uint8_t>> ReadRecords(const fs::path& dir, const RecordLayout& layout) { return ReadRecordFile(dir, layout).records; }
+
+// What the reader's view clamps in a record, as a note for the listing:
+// the line count to the capacity (a negative one to 0), the author's and
+// the counted lines' length bytes to their fields.
+std::string ClampNotes(const RecordLayout& layout, const std::vector<std::uint8_t>& record, const RecordView& view) {
+  std::vector<std::string> notes;
+  const int count = layout.countField == CountField::Unsigned8
+                        ? record[layout.countOffset]
+                        : static_cast<std::int16_t>(record[layout.countOffset] | record[layout.countOffset + 1] << 8);
+  if (count != view.LineCount()) notes.push_back("line count " + std::to_string(count) + " clamped to " + std::to_string(view.LineCount()));
+  if (record[0] > layout.authorCapacity) {
+    notes.push_back("author length " + std::to_string(record[0]) + " clamped to " + std::to_string(layout.authorCapacity));
+  }
+  int longLines = 0;
+  for (int k = 1; k <= view.LineCount(); ++k) {
+    longLines += record[layout.firstLineOffset + static_cast<std::size_t>(k - 1) * (layout.lineWidth + 1)] > layout.lineWidth;
+  }
+  if (longLines > 0) notes.push_back(std::to_string(longLines) + " line length" + (longLines == 1 ? "" : "s") + " clamped to " + std::to_string(layout.lineWidth));
+  std::string text;
+  for (const std::string& note : notes) text += (text.empty() ? "" : "; ") + note;
+  return text.empty() ? text : " [clamped: " + text + "]";
 }
 
 std::string TextOf(const RecordView& view) {
@@ -114,12 +161,17 @@ std::string HtmlEscape(const std::string& text) {
 void List(const fs::path& dir) {
   for (const KindName& kind : kKindNames) {
     const RecordLayout& layout = *LayoutOf(kind.kind);
-    auto records = ReadRecords(dir, layout);
-    std::cout << layout.fileName << ": " << records.size() << " " << kind.name << "\n";
+    const RecordFile file = ReadRecordFile(dir, layout);
+    const auto& records = file.records;
+    std::cout << layout.fileName << ": " << records.size() << " " << kind.name;
+    if (file.partialBytes > 0) {
+      std::cout << " [partial last record: " << file.partialBytes << " of " << layout.recordSize << " bytes, not shown]";
+    }
+    std::cout << "\n";
     for (std::size_t r = 0; r < records.size(); ++r) {
       RecordView view(layout, records[r].data());
       std::cout << "  " << (r + 1) << "  " << TitleOf(kind.kind, r) << ", by " << Cp437ToUtf8(view.Author()) << ", " << view.LineCount()
-                << " lines\n";
+                << " lines" << ClampNotes(layout, records[r], view) << "\n";
     }
   }
 }
@@ -192,19 +244,27 @@ void ExportHtml(const fs::path& dir, const fs::path& outFile) {
 void PlayPiece(const std::string& source, const fs::path& dir) {
   ResetPlatform();
   ActiveBackend = std::make_unique<HeadlessBackend>(std::vector<ScriptItem>{});
-  fs::path archive = dir / kAnsiArchive;
+  fs::path archive;
   int startLine = 0;
   fs::path temporary;
   if (!source.empty() && source.find_first_not_of("0123456789") == std::string::npos) {
     const AnsiPiece* piece = FindAnsiPiece(std::stoi(source));
     if (piece == nullptr) throw Failure{"no ANSI item " + source + " (2 to 7, 9 to 19)"};
+    archive = IssueFile(dir, kAnsiArchive);
+    if (!fs::is_regular_file(archive)) throw Failure{archive.string() + ": no such file", kUnreadable};
     startLine = piece->startLine;
   } else {
     std::ifstream in(source, std::ios::binary);
-    if (!in) throw Failure{source + ": cannot read"};
+    if (!in) throw Failure{source + ": cannot read", kUnreadable};
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::string piece;
+    try {
+      piece = tools::ImportAnsiPiece(bytes);
+    } catch (const tools::AnsiImportError& error) {
+      throw Failure{source + ": " + error.what()};
+    }
     temporary = fs::temp_directory_path() / ("vlma1-inspect-" + std::to_string(getpid()) + ".ans");
-    std::ofstream(temporary, std::ios::binary) << tools::ImportAnsiPiece(bytes);
+    std::ofstream(temporary, std::ios::binary) << piece;
     archive = temporary;
   }
   try {
@@ -228,9 +288,11 @@ std::string StoredRowsAsText() {
   return text;
 }
 
-// The stored rows drawn 25 at a time through the screen renderer.
+// The stored rows drawn 25 at a time through the screen renderer, into an
+// image taken whole at the start: a long piece is thousands of pixel rows.
 RgbImage StoredRowsAsImage(BlinkMode blink) {
   RgbImage image{kTextColumns * kGlyphWidth, RowCount * kGlyphHeight, {}};
+  image.pixels.reserve(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3);
   VideoState video = Video;
   video.blink = blink;
   for (int first = 1; first <= RowCount; first += kTextRows) {
@@ -272,7 +334,7 @@ void InspectAnsi(std::vector<std::string> args) {
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw Failure{path.string() + ": cannot read"};
+  if (!in) throw Failure{path.string() + ": cannot read", kUnreadable};
   return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {});
 }
 
@@ -286,7 +348,7 @@ const PictureItem& PictureByNumber(const std::string& text) {
 }
 
 void ListPictures(const fs::path& dir) {
-  const std::vector<std::uint8_t> archive = ReadBytes(dir / kPictureArchive);
+  const std::vector<std::uint8_t> archive = ReadBytes(IssueFile(dir, kPictureArchive));
   std::cout << kPictureArchive << ": " << archive.size() << " bytes\n";
   for (std::size_t i = 0; i < kPictureItems.size(); ++i) {
     const PictureItem& picture = kPictureItems[i];
@@ -332,8 +394,8 @@ PictureSource ChoosePicture(const std::vector<std::string>& args, const std::str
   PictureSource source;
   if (IsNumber(args[0])) {
     const PictureItem& picture = PictureByNumber(args[0]);
-    source.archive = fs::absolute(fs::path(args.size() == 2 ? args[1] : ".") / kPictureArchive);
-    if (!fs::exists(source.archive)) throw Failure{source.archive.string() + ": no such file"};
+    source.archive = fs::absolute(IssueFile(args.size() == 2 ? args[1] : ".", kPictureArchive));
+    if (!fs::exists(source.archive)) throw Failure{source.archive.string() + ": no such file", kUnreadable};
     source.offset = picture.offset;
     source.mode = picture.largestMode;
   } else {
@@ -452,7 +514,7 @@ int ViewPicture(std::vector<std::string> args) {
 // the build added, and its pictures up to their trailers.
 void Extract(const fs::path& dir, const fs::path& outDir) {
   fs::create_directories(outDir);
-  const std::vector<std::uint8_t> ansi = ReadBytes(dir / kAnsiArchive);
+  const std::vector<std::uint8_t> ansi = ReadBytes(IssueFile(dir, kAnsiArchive));
   std::vector<std::size_t> lineStarts = {0};
   for (std::size_t i = 0; i < ansi.size(); ++i) {
     if (ansi[i] == '\n') lineStarts.push_back(i + 1);
@@ -467,7 +529,7 @@ void Extract(const fs::path& dir, const fs::path& outDir) {
     std::snprintf(name, sizeof name, "ansi-%02d.ans", AnsiPieces[p].item);
     if (!(std::ofstream(outDir / name, std::ios::binary) << piece)) throw Failure{(outDir / name).string() + ": cannot write"};
   }
-  const std::vector<std::uint8_t> pictures = ReadBytes(dir / kPictureArchive);
+  const std::vector<std::uint8_t> pictures = ReadBytes(IssueFile(dir, kPictureArchive));
   for (const PictureItem& picture : kPictureItems) {
     char name[32];
     std::snprintf(name, sizeof name, "picture-%d.gif", picture.item);
@@ -483,10 +545,31 @@ void Extract(const fs::path& dir, const fs::path& outDir) {
   std::cout << AnsiPieces.size() << " pieces and " << kPictureItems.size() << " pictures written to " << outDir.string() << "\n";
 }
 
+constexpr const char* kHelp =
+    "vlma1-inspect [DIR]                         lists every text record of the issue in DIR\n"
+    "vlma1-inspect text KIND RECORD [DIR]        prints one text as UTF-8 (KIND: articles, poems, stories)\n"
+    "vlma1-inspect export-text OUT_DIR [DIR]     writes every text as a UTF-8 file\n"
+    "vlma1-inspect export-html OUT.html [DIR]    writes every text on one HTML page\n"
+    "vlma1-inspect ansi ITEM|FILE.ans [DIR] [--txt OUT] [--png OUT] [--ice]\n"
+    "                                            plays an ANSI piece through the magazine's interpreter\n"
+    "vlma1-inspect pictures [DIR]                lists the pictures of the archive\n"
+    "vlma1-inspect picture ITEM [DIR]|FILE.gif --png OUT [--raw OUT] [--mode M]\n"
+    "                                            renders a picture as graphics mode M shows it\n"
+    "vlma1-inspect view ITEM [DIR]|FILE.gif [--mode M]\n"
+    "                                            shows a picture on the reader's display\n"
+    "vlma1-inspect extract OUT_DIR [DIR]         writes every ANSI piece as .ans, every picture as .gif\n"
+    "vlma1-inspect --help                        prints this text\n"
+    "DIR defaults to the current directory. Exit status: 0 done, 1 wrong arguments or a failure,\n"
+    "2 a missing or unreadable folder or data file.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << kHelp;
+    return 0;
+  }
   try {
     const std::string command = args.empty() ? "" : args[0];
     if (command == "text" && (args.size() == 3 || args.size() == 4)) {
@@ -515,7 +598,7 @@ int main(int argc, char** argv) {
     }
   } catch (const Failure& failure) {
     std::cerr << "vlma1-inspect: " << failure.message << "\n";
-    return 1;
+    return failure.status;
   }
   return 0;
 }

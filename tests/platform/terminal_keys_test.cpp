@@ -164,9 +164,66 @@ TEST(TerminalKeys, UnknownSequencesVanishWithoutTakingTheNextKey) {
   });
 }
 
+// Input the magazine never asked for but a terminal may send anyway: mouse
+// reports in the three encodings and control strings (title, colour and
+// setting reports). Each is followed by a key that must survive.
+const std::string kLongTitle = "\x1b]0;" + std::string(100, 't') + "\x07";
+const std::string kLongCsi = "\x1b[" + std::string(60, '1') + ";2H";
+
+TEST(TerminalKeys, MouseReportsAndControlStringsAreNeverTyped) {
+  ExpectCases({
+      {"\x1b[<0;10;5Ma", {Ch('a')}},               // SGR press
+      {"\x1b[<0;10;5mb", {Ch('b')}},               // SGR release
+      {"\x1b[<64;200;60Mc", {Ch('c')}},            // SGR wheel far out
+      {"\x1b[M !!d", {Ch('d')}},                   // X10: button, column, row as bytes
+      {"\x1b[M#\xff\xff" "e", {Ch('e')}},             // X10 past column 95: raw high bytes
+      {"\x1b[M\x1b[Af", {Ch('f')}},                // the three bytes are the report whatever they are
+      {"\x1b[32;10;5Mg", {Ch('g')}},               // urxvt
+      {"\x1b]11;rgb:0000/0000/0000\x07h", {Ch('h')}},  // OSC ended by BEL
+      {"\x1b]0;title\x1b\\i", {Ch('i')}},           // OSC ended by ESC backslash
+      {"\x1bP1$r0m\x1b\\j", {Ch('j')}},             // DCS setting report
+      {"\x1b_apc\x1b\\k", {Ch('k')}},               // APC
+      {"\x1b^pm\x07l", {Ch('l')}},                  // PM
+      {"\x1b]0;cut\x1b[Am", {Ex(72), Ch('m')}},     // a string broken off by a key
+      {"\x1b]\x07\x1b]\x07n", {Ch('n')}},           // empty strings back to back
+  });
+}
+
 TEST(TerminalKeys, AnOverlongSequenceIsDroppedAndInputGoesOn) {
   std::string noise = "\x1b[" + std::string(100, '1') + "A" + "z";
   EXPECT_EQ(DecodeAll(noise), Keys{Ch('z')});
+}
+
+TEST(TerminalKeys, LongAndUnknownSequencesAreDroppedWholeWhereverTheReadsSplitThem) {
+  const std::string noise[] = {kLongTitle, kLongCsi, "\x1b[M !!", "\x1b[<0;10;5M", "\x1b]0;x\x1b\\", "\x1bP" + std::string(50, 'p') + "\x1b\\"};
+  for (const std::string& sequence : noise) {
+    const std::string whole = sequence + "k";
+    for (std::size_t split = 1; split < whole.size(); ++split) {
+      SCOPED_TRACE(Printable(whole) + " split at " + std::to_string(split));
+      TerminalKeyDecoder decoder;
+      Keys keys;
+      decoder.Feed(std::string_view(whole).substr(0, split), keys);
+      decoder.Settle(TerminalKeyDecoder::kEscapePauseMs - 1, keys);
+      decoder.Feed(std::string_view(whole).substr(split), keys);
+      EXPECT_EQ(keys, Keys{Ch('k')});
+      EXPECT_FALSE(decoder.Pending());
+    }
+  }
+}
+
+TEST(TerminalKeys, SkippingALongSequenceEndsWithThePause) {
+  const std::string unfinished[] = {"\x1b]0;" + std::string(40, 'a'), "\x1b[" + std::string(40, '2'), "\x1b]0;" + std::string(40, 'a') + "\x1b"};
+  for (const std::string& bytes : unfinished) {
+    SCOPED_TRACE(Printable(bytes));
+    TerminalKeyDecoder decoder;
+    Keys keys;
+    decoder.Feed(bytes, keys);
+    EXPECT_TRUE(decoder.Pending()) << "the terminal backend wakes to settle only what is pending";
+    decoder.Settle(TerminalKeyDecoder::kEscapePauseMs, keys);
+    EXPECT_FALSE(decoder.Pending());
+    decoder.Feed("z", keys);
+    EXPECT_EQ(keys, Keys{Ch('z')});
+  }
 }
 
 TEST(TerminalKeys, LoneEscBecomesEscOnlyAfterThePause) {

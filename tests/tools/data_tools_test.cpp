@@ -15,6 +15,7 @@
 #include "reader/reader.h"
 #include "shell/menu_labels.h"
 #include "test_gif.h"
+#include "tools/ansi_import.h"
 
 namespace vlma1 {
 namespace {
@@ -316,6 +317,211 @@ TEST_F(DataToolsTest, APictureThatRunsPastTheNextOffsetIsRefusedNamingBothSizes)
   build = Build();
   EXPECT_NE(build.exitCode, 0);
   EXPECT_NE(build.output.find("01-picture.gif: the file ends inside the logical screen descriptor"), std::string::npos) << build.output;
+}
+
+// A SAUCE record for a character file of `width` columns, with no comment.
+std::string SauceRecord(int width) {
+  std::string sauce(128, '\0');
+  sauce.replace(0, 7, "SAUCE00");
+  sauce[94] = 1;  // a character file
+  sauce[95] = 1;  // ANSi
+  sauce[96] = static_cast<char>(width & 0xFF);
+  sauce[97] = static_cast<char>(width >> 8);
+  return sauce;
+}
+
+TEST(AnsiImport, OnlyAByte26ThatEndsTheFileIsTheEndOfFileMark) {
+  const struct {
+    const char* what;
+    std::string file;
+    std::string piece;
+  } cases[] = {
+      {"mark at the very end", "\x1b[0mart\x1a", "\x1b[0mart\x1b\x02"},
+      {"mark before line ends and blanks", "\x1b[0mart\r\n\x1a\r\n  \t\r\n", "\x1b[0mart\r\n\x1b\x02"},
+      {"mark before a SAUCE record", "\x1b[0mart\x1a" + SauceRecord(80), "\x1b[0mart\x1b\x02"},
+      {"repeated marks", "\x1b[0mart\x1a\x1a\r\n\x1a", "\x1b[0mart\x1b\x02"},
+      {"26 drawn inside the art", "\x1b[0ma\x1a b\r\n", "\x1b[0ma\x1a b\r\n\x1b\x02"},
+      {"26 followed by more art", "\x1b[0ma\x1a\r\nb", "\x1b[0ma\x1a\r\nb\x1b\x02"},
+      {"no mark: line ends stay", "\x1b[0mart\r\n", "\x1b[0mart\r\n\x1b\x02"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(tools::ImportAnsiPiece(c.file), c.piece);
+  }
+}
+
+// The colours the interpreter arrives at after a piece, as it reports them.
+struct LastColours : AnsiTarget {
+  void PutChar(std::uint8_t) override {}
+  void Command(char, int, const std::array<std::uint8_t, 51>&) override {}
+  void SetColors(int shownForeground, int shownBackground) override { foreground = shownForeground, background = shownBackground; }
+  bool HonoursBlink() const override { return true; }
+  int foreground = -1;
+  int background = -1;
+};
+
+TEST(AnsiImport, TrueColourSequencesBecomeTheNearestPcColoursAndKeepTheOtherHalf) {
+  const struct {
+    const char* what;
+    std::string file;
+    int foreground;  // PC colour, 128 for blink
+    int background;
+  } cases[] = {
+      {"bright yellow foreground", "\x1b[1;250;250;90tX", 14, 0},
+      {"dark grey needs bold", "\x1b[1;80;80;80tX", 8, 0},
+      {"light grey without bold", "\x1b[1;1;33;40m\x1b[1;170;170;170tX", 7, 0},
+      {"blue background keeps a bright foreground", "\x1b[1;33;44m\x1b[0;0;0;180tX", 14, 1},
+      {"a bright background is the nearest dark one", "\x1b[0;255;255;255tX", 7, 7},
+      {"orange background is brown", "\x1b[0;200;100;0tX", 7, 6},
+      {"blink survives a new foreground", "\x1b[0;31;5;42m\x1b[1;60;255;60tX", 128 | 10, 2},
+      {"foreground then background", "\x1b[1;255;85;85t\x1b[0;0;170;170tX", 12, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string piece = tools::ImportAnsiPiece(c.file);
+    LastColours colours;
+    AnsiCollector collector(colours);
+    for (char byte : piece) collector.FeedByte(static_cast<std::uint8_t>(byte));
+    EXPECT_EQ(colours.foreground, c.foreground) << piece;
+    EXPECT_EQ(colours.background, c.background) << piece;
+    EXPECT_EQ(piece.find('t'), std::string::npos) << "no 24-bit sequence is left: " << piece;
+  }
+}
+
+TEST(AnsiImport, SequencesThatOnlyLookLikeTrueColourStay) {
+  const std::string kept[] = {"\x1b[2;1;2;3t", "\x1b[1;256;0;0t", "\x1b[1;2;3t", "\x1b[1;2;3;4;5t", "\x1b[1;2;;4t"};
+  for (const std::string& sequence : kept) {
+    SCOPED_TRACE(sequence.substr(1));
+    EXPECT_EQ(tools::ImportAnsiPiece(sequence + "X"), sequence + "X\x1b\x02");
+  }
+}
+
+TEST(AnsiImport, ASauceWidthOver80IsRefusedNamingIt) {
+  EXPECT_NO_THROW(tools::ImportAnsiPiece("art" + SauceRecord(80)));
+  EXPECT_NO_THROW(tools::ImportAnsiPiece("art" + SauceRecord(0)));
+  try {
+    tools::ImportAnsiPiece("art" + SauceRecord(132));
+    ADD_FAILURE() << "a 132-column piece was accepted";
+  } catch (const tools::AnsiImportError& error) {
+    EXPECT_NE(std::string(error.what()).find("width of 132 columns"), std::string::npos) << error.what();
+  }
+}
+
+TEST_F(AnsiArchiveBuildTest, AWidePieceIsRefusedByBuildAndInspect) {
+  WritePiece(9, "wide" + SauceRecord(160));
+  ToolRun build = Build();
+  EXPECT_EQ(build.exitCode, 1);
+  EXPECT_NE(build.output.find("09-art.ans: the SAUCE record gives a width of 160 columns"), std::string::npos) << build.output;
+  EXPECT_FALSE(fs::exists(out_ / "VLMA1ANS.DAT"));
+
+  ToolRun inspect = Inspect("ansi " + (content_ / "ansi" / "09-art.ans").string());
+  EXPECT_NE(inspect.exitCode, 0);
+  EXPECT_NE(inspect.output.find("width of 160 columns"), std::string::npos) << inspect.output;
+}
+
+// 321,008 bytes hold 1910 nodes of 168 (164 in 8-byte granules): 1909 rows
+// and the empty node after them.
+TEST_F(AnsiArchiveBuildTest, APieceWhoseRowsOverflowTheHeapIsRefusedNamingTheRows) {
+  const auto piece = [](int lines) {
+    std::string bytes = "\x1b[0m";
+    for (int line = 0; line < lines; ++line) bytes += "row " + std::to_string(line) + "\r\n";
+    return bytes;
+  };
+  WritePiece(19, piece(1850));
+  ToolRun fits = Build();
+  EXPECT_EQ(fits.exitCode, 0) << fits.output;
+
+  WritePiece(19, piece(2000));
+  ToolRun build = Build();
+  EXPECT_EQ(build.exitCode, 1);
+  EXPECT_NE(build.output.find("19-art.ans: more than 1909 rows; the reader's heap holds at most 1909 rows"), std::string::npos)
+      << build.output;
+}
+
+TEST_F(DataToolsTest, InspectEndsWithStatus2NamingAMissingFolderOrDataFile) {
+  ASSERT_EQ(Build().exitCode, 0);
+  const std::string missing = (root_ / "nowhere").string();
+  fs::remove(out_ / "VLMA1POE.DAT");
+  fs::remove(out_ / "VLMA1VGA.DAT");
+  const struct {
+    std::string args;
+    std::string named;
+  } cases[] = {
+      {missing, "nowhere: no such issue folder"},
+      {"text articles 1 " + missing, "nowhere: no such issue folder"},
+      {"export-html " + (root_ / "a.html").string() + " " + missing, "nowhere: no such issue folder"},
+      {"ansi 5 " + missing, "nowhere: no such issue folder"},
+      {"pictures " + missing, "nowhere: no such issue folder"},
+      {out_.string(), "VLMA1POE.DAT: cannot read"},
+      {"text poems 1 " + out_.string(), "VLMA1POE.DAT: cannot read"},
+      {"pictures " + out_.string(), "VLMA1VGA.DAT: cannot read"},
+      {"picture 1 " + out_.string() + " --png " + (root_ / "p.png").string(), "VLMA1VGA.DAT: no such file"},
+      {"ansi " + (root_ / "none.ans").string(), "none.ans: cannot read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    ToolRun run = Inspect(c.args);
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find(c.named), std::string::npos) << run.output;
+  }
+}
+
+TEST_F(DataToolsTest, TheListingFlagsWhatTheReaderClampsAndAPartialLastRecord) {
+  ASSERT_EQ(Build().exitCode, 0);
+  // Article 2: count field at 14 (signed 16-bit), author length at 0, line 1's length at 16.
+  const std::size_t second = 9718;
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::size_t, char>> bytes;
+    std::string note;
+  } cases[] = {
+      {"a count over the capacity", {{14, 0x2C}, {15, 0x01}}, "[clamped: line count 300 clamped to 126]"},
+      {"a negative count", {{14, '\xFB'}, {15, '\xFF'}}, "0 lines [clamped: line count -5 clamped to 0]"},
+      {"a long author", {{0, 20}}, "[clamped: author length 20 clamped to 13]"},
+      {"a long line", {{16, '\xC8'}}, "[clamped: 1 line length clamped to 76]"},
+      {"all at once", {{0, 20}, {16, '\xC8'}, {14, 0x2C}, {15, 0x01}}, "line count 300 clamped to 126; author length 20 clamped to 13; 1 line length clamped to 76]"},
+  };
+  const std::string original = ReadFile(out_ / "VLMA1ART.DAT");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string file = original;
+    for (const auto& [offset, value] : c.bytes) file[second + offset] = value;
+    std::ofstream(out_ / "VLMA1ART.DAT", std::ios::binary | std::ios::trunc) << file;
+    ToolRun list = Inspect(out_.string());
+    EXPECT_EQ(list.exitCode, 0);
+    const std::size_t line = list.output.find("\n  2  ");
+    ASSERT_NE(line, std::string::npos) << list.output;
+    const std::string listed = list.output.substr(line + 1, list.output.find('\n', line + 1) - line - 1);
+    EXPECT_NE(listed.find(c.note), std::string::npos) << listed;
+    EXPECT_NE(list.output.find("  1  " + Cp437ToUtf8(kArticleTitles[0]) + ", by Ed, 3 lines\n"), std::string::npos) << "record 1 is clean";
+  }
+
+  std::ofstream(out_ / "VLMA1ART.DAT", std::ios::binary | std::ios::trunc) << original;
+  std::ofstream(out_ / "VLMA1FIC.DAT", std::ios::binary | std::ios::app) << std::string(100, 'x');
+  ToolRun list = Inspect(out_.string());
+  EXPECT_NE(list.output.find("VLMA1FIC.DAT: 4 stories [partial last record: 100 of 40818 bytes, not shown]"), std::string::npos) << list.output;
+  EXPECT_EQ(list.output.find("clamped"), std::string::npos) << list.output;
+  EXPECT_EQ(list.output.find("VLMA1ART.DAT: 6 articles\n"), 0u) << list.output;
+}
+
+TEST_F(DataToolsTest, HelpPrintsEveryUsageFormAndSucceeds) {
+  const struct {
+    std::string tool;
+    std::vector<std::string> forms;
+  } cases[] = {
+      {VLMA1_BUILD_TOOL, {"vlma1-build CONTENT_DIR OUT_DIR [--music MODULE]", "vlma1-build --help"}},
+      {VLMA1_INSPECT_TOOL,
+       {"vlma1-inspect [DIR]", "vlma1-inspect text KIND RECORD [DIR]", "vlma1-inspect export-text OUT_DIR [DIR]",
+        "vlma1-inspect export-html OUT.html [DIR]", "vlma1-inspect ansi ITEM|FILE.ans [DIR]", "vlma1-inspect pictures [DIR]",
+        "vlma1-inspect picture ITEM [DIR]|FILE.gif --png OUT", "vlma1-inspect view ITEM [DIR]|FILE.gif", "vlma1-inspect extract OUT_DIR [DIR]",
+        "vlma1-inspect --help"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tool);
+    ToolRun run = RunTool(c.tool + " --help");
+    EXPECT_EQ(run.exitCode, 0);
+    for (const std::string& form : c.forms) EXPECT_NE(("\n" + run.output).find("\n" + form), std::string::npos) << form << "\n" << run.output;
+  }
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // Terminal bytes to PC keys. See terminal_keys.h.
 //
 // The decoder looks at the front of the pending bytes and takes one step at a
-// time: a step either consumes some bytes (giving a key or nothing) or says
-// the front is unfinished and must wait. Every step consumes at least one byte
-// or stops, so each Feed ends.
+// time: a step either consumes some bytes (giving a key or nothing), or
+// changes what noise is being skipped, or says the front is unfinished and
+// must wait. A step that consumes nothing either stops the Feed or leaves
+// skipping, after which the next step consumes or stops, so each Feed ends.
 #include "platform/backends/terminal_keys.h"
 
 #include <array>
@@ -17,9 +18,17 @@ namespace {
 
 constexpr char kEsc = '\x1b';
 
-// Longest escape sequence that can be a key; anything longer is noise,
-// dropped whole when it ends and in pieces while it does not.
+// Longest escape sequence that waits whole in the pending bytes; a longer
+// one is noise, skipped as it arrives up to its end.
 constexpr std::size_t kMaxSequence = 32;
+
+constexpr char kBell = '\x07';
+
+// The second bytes that open a control string: OSC, DCS, SOS, PM, APC.
+constexpr std::string_view kControlStringOpeners = "]PX^_";
+
+// An X10 mouse report is ESC [ M and three raw bytes: button, column, row.
+constexpr std::size_t kX10ReportBytes = 3;
 
 constexpr PcKey Extended(std::uint8_t scanCode) { return PcKey{KeyKind::Extended, scanCode}; }
 constexpr PcKey Character(std::uint8_t code) { return PcKey{KeyKind::Character, code}; }
@@ -69,15 +78,19 @@ bool IsParameter(unsigned char c) { return c >= 0x30 && c <= 0x3F; }
 bool IsIntermediate(unsigned char c) { return c >= 0x20 && c <= 0x2F; }
 bool IsFinal(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
 
-// One step of decoding. `length` 0 means the front is unfinished.
+// One step of decoding: the bytes it consumes, the key they give, and the
+// noise being skipped after it. Consuming nothing and staying as before
+// means the front is unfinished.
 struct Step {
   std::size_t length = 0;
   std::optional<PcKey> key;
+  EscapeNoise then = EscapeNoise::None;
 };
 
 constexpr Step kUnfinished{};
 Step Consumed(std::size_t length) { return Step{length, std::nullopt}; }
 Step Gives(std::size_t length, PcKey key) { return Step{length, key}; }
+Step Skipping(std::size_t length, EscapeNoise noise) { return Step{length, std::nullopt, noise}; }
 
 std::optional<PcKey> LetterKeyFor(char final, bool ss3) {
   for (const LetterKey& k : kLetterKeys) {
@@ -120,7 +133,7 @@ Step DecodeSequence(std::string_view in, bool ss3) {
   }
   while (i < in.size() && IsIntermediate(static_cast<unsigned char>(in[i]))) ++i;
 
-  if (i >= in.size()) return i >= kMaxSequence ? Consumed(i) : kUnfinished;
+  if (i >= in.size()) return i >= kMaxSequence ? Skipping(i, EscapeNoise::ControlSequence) : kUnfinished;
   const auto final = static_cast<unsigned char>(in[i]);
   if (!IsFinal(final)) return Consumed(i);  // broken off: the byte is read again as input
   const std::size_t length = i + 1;
@@ -134,9 +147,39 @@ Step DecodeSequence(std::string_view in, bool ss3) {
     }
     return Consumed(length);
   }
+  if (!ss3 && final == 'M' && parameters.empty()) {
+    // An X10 mouse report: its three bytes are coordinates, not typing.
+    return in.size() < length + kX10ReportBytes ? kUnfinished : Consumed(length + kX10ReportBytes);
+  }
   if (!parameters.empty() && !FirstNumber(parameters)) return Consumed(length);  // a private report
   if (std::optional<PcKey> key = LetterKeyFor(static_cast<char>(final), ss3)) return Gives(length, *key);
   return Consumed(length);
+}
+
+// The rest of a control string from `from`: it ends at BEL or at ESC \; an
+// ESC before anything else ends it too and is read again. A string waits
+// whole up to kMaxSequence bytes; once it is being skipped, what has arrived
+// is consumed at once, up to a last ESC that waits for its next byte.
+Step ControlString(std::string_view in, std::size_t from, bool skipping) {
+  for (std::size_t i = from; i < in.size(); ++i) {
+    if (in[i] == kBell) return Consumed(i + 1);
+    if (in[i] != kEsc) continue;
+    if (i + 1 < in.size()) return Consumed(in[i + 1] == '\\' ? i + 2 : i);
+    return skipping || i >= kMaxSequence ? Skipping(i, EscapeNoise::ControlString) : kUnfinished;
+  }
+  return skipping || in.size() >= kMaxSequence ? Skipping(in.size(), EscapeNoise::ControlString) : kUnfinished;
+}
+
+// The rest of a CSI or SS3 sequence too long to wait for whole.
+Step SkipControlSequence(std::string_view in) {
+  std::size_t i = 0;
+  while (i < in.size() && (IsParameter(static_cast<unsigned char>(in[i])) || IsIntermediate(static_cast<unsigned char>(in[i])))) ++i;
+  if (i >= in.size()) return Skipping(i, EscapeNoise::ControlSequence);
+  return Consumed(IsFinal(static_cast<unsigned char>(in[i])) ? i + 1 : i);
+}
+
+Step SkipNoise(std::string_view in, EscapeNoise noise) {
+  return noise == EscapeNoise::ControlString ? ControlString(in, 0, true) : SkipControlSequence(in);
 }
 
 Step DecodeEscape(std::string_view in) {
@@ -152,6 +195,7 @@ Step DecodeEscape(std::string_view in) {
   }
   if (second == '[') return DecodeSequence(in, false);
   if (second == 'O') return DecodeSequence(in, true);
+  if (kControlStringOpeners.find(second) != std::string_view::npos) return ControlString(in, 2, false);
 
   if (const std::size_t at = kAltLetters.find(second); at != std::string_view::npos) return Gives(2, Extended(kAltLetterScans[at]));
   if (second >= '1' && second <= '9') return Gives(2, Extended(static_cast<std::uint8_t>(kAltDigitOneScan + (second - '1'))));
@@ -214,19 +258,23 @@ void TerminalKeyDecoder::Feed(std::string_view bytes, std::vector<PcKey>& keys) 
   pending_.append(bytes);
   std::size_t pos = 0;
   while (pos < pending_.size()) {
-    const Step step = DecodeOne(std::string_view(pending_).substr(pos));
-    if (step.length == 0) break;
+    const std::string_view rest = std::string_view(pending_).substr(pos);
+    const Step step = noise_ == EscapeNoise::None ? DecodeOne(rest) : SkipNoise(rest, noise_);
+    if (step.length == 0 && step.then == noise_) break;
     if (step.key) keys.push_back(*step.key);
     pos += step.length;
+    noise_ = step.then;
   }
   pending_.erase(0, pos);
 }
 
 void TerminalKeyDecoder::Settle(std::uint64_t quietMs, std::vector<PcKey>& keys) {
-  if (pending_.empty() || quietMs < kEscapePauseMs) return;
-  // Only the front can be unfinished: everything before it was decoded.
-  if (pending_ == std::string(1, kEsc)) keys.push_back(Character(27));
+  if (!Pending() || quietMs < kEscapePauseMs) return;
+  // Only the front can be unfinished: everything before it was decoded. A
+  // sequence never pauses in the middle, so skipping ends with the pause.
+  if (noise_ == EscapeNoise::None && pending_ == std::string(1, kEsc)) keys.push_back(Character(27));
   pending_.clear();
+  noise_ = EscapeNoise::None;
 }
 
 }  // namespace vlma1

@@ -15,7 +15,11 @@
 //     modifier parameters (";5" and the like) tolerated and ignored;
 //   - any other escape sequence is dropped whole, and a sequence broken off
 //     by a byte that cannot belong to it gives that byte back as input, so
-//     the key after a stray sequence is never lost.
+//     the key after a stray sequence is never lost. That covers mouse reports
+//     (SGR ESC[<b;x;yM, urxvt ESC[b;x;yM, and X10 ESC[M with its three raw
+//     bytes), control strings (OSC ESC], DCS ESCP, SOS ESCX, PM ESC^, APC
+//     ESC_, up to BEL or ESC\) and sequences longer than any key's, which are
+//     skipped to their end even when it comes in a later Feed.
 //
 // ESC both is a key and starts sequences. A lone ESC waits: it becomes Esc
 // only once kEscapePauseMs have passed with no byte after it. The decoder
@@ -59,6 +63,13 @@ inline constexpr std::uint8_t kIns = 82;
 inline constexpr std::uint8_t kDel = 83;
 }  // namespace scan
 
+// What the decoder is skipping when a long sequence goes on past a Feed.
+enum class EscapeNoise : std::uint8_t {
+  None,
+  ControlSequence,  // the rest of a CSI or SS3 sequence, up to its final byte
+  ControlString,    // the rest of a control string, up to BEL or ESC \ .
+};
+
 class TerminalKeyDecoder {
  public:
   // How long a lone ESC waits for the rest of a sequence before it is Esc.
@@ -74,10 +85,11 @@ class TerminalKeyDecoder {
   void Settle(std::uint64_t quietMs, std::vector<PcKey>& keys);
 
   // Whether unfinished input waits for more bytes or for the pause.
-  bool Pending() const { return !pending_.empty(); }
+  bool Pending() const { return !pending_.empty() || noise_ != EscapeNoise::None; }
 
  private:
   std::string pending_;
+  EscapeNoise noise_ = EscapeNoise::None;
 };
 
 }  // namespace vlma1
