@@ -21,6 +21,9 @@
 //                                                largest mode; for a file the smallest
 //                                                mode that holds it), through the
 //                                                magazine's own decoder
+//   vlma1-inspect miniature ITEM [DIR] --png OUT [--raw OUT]
+//                                                an ANSI piece's 320x200 miniature, as
+//                                                "V" shows it, through the default palette
 //   vlma1-inspect view ITEM [DIR] | FILE.gif [--mode M]
 //                                                shows a picture on the display the
 //                                                reader would use (VLMA1_VIDEO), until
@@ -484,6 +487,45 @@ void RenderPicture(std::vector<std::string> args) {
   CloseGraph();
 }
 
+// Draws a piece's miniature with the reader's own renderer, in the private
+// driver folder, the archive read from the folder.
+void RenderMiniature(std::vector<std::string> args) {
+  std::string png, raw;
+  for (std::size_t i = 0; i < args.size();) {
+    if ((args[i] == "--png" || args[i] == "--raw") && i + 1 < args.size()) {
+      (args[i] == "--png" ? png : raw) = fs::absolute(args[i + 1]).string();
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    } else {
+      ++i;
+    }
+  }
+  if (args.empty() || args.size() > 2 || (png.empty() && raw.empty())) {
+    throw Failure{"usage: vlma1-inspect miniature ITEM [DIR] --png OUT [--raw OUT]"};
+  }
+  const AnsiPiece* piece = IsNumber(args[0]) ? FindAnsiPiece(std::stoi(args[0])) : nullptr;
+  if (piece == nullptr) throw Failure{"no ANSI item " + args[0] + " (2 to 7, 9 to 19)"};
+  const fs::path archive = fs::absolute(fs::path(args.size() == 2 ? args[1] : ".") / kAnsiArchive);
+  if (!fs::exists(archive)) {
+    std::cerr << "vlma1-inspect: " << archive.string() << ": no such file\n";
+    std::exit(2);
+  }
+
+  ResetPlatform();
+  ActiveBackend = std::make_unique<HeadlessBackend>(std::vector<ScriptItem>{});
+  DriverFolder driver;
+  try {
+    AnsiToGraphics(archive.string(), piece->startLine);
+  } catch (const ProgramEnd& end) {
+    throw Failure{end.message.empty() ? "the piece cannot be drawn (error " + std::to_string(end.code) + ")" : end.message};
+  }
+  if (!png.empty() && !WritePng(png, RenderGraphicsScreen(Graphics, Video.dac))) throw Failure{png + ": cannot write"};
+  if (!raw.empty() && !(std::ofstream(raw, std::ios::binary) << std::string(Graphics.pixels.begin(), Graphics.pixels.end()))) {
+    throw Failure{raw + ": cannot write"};
+  }
+  std::cout << "item " << piece->item << ": 320x200\n";
+  CloseGraph();
+}
+
 // Shows a picture with the reader's own viewer on the display it would use.
 int ViewPicture(std::vector<std::string> args) {
   std::string modeText;
@@ -555,6 +597,8 @@ constexpr const char* kHelp =
     "vlma1-inspect pictures [DIR]                lists the pictures of the archive\n"
     "vlma1-inspect picture ITEM [DIR]|FILE.gif --png OUT [--raw OUT] [--mode M]\n"
     "                                            renders a picture as graphics mode M shows it\n"
+    "vlma1-inspect miniature ITEM [DIR] --png OUT [--raw OUT]\n"
+    "                                            draws an ANSI piece's 320x200 miniature\n"
     "vlma1-inspect view ITEM [DIR]|FILE.gif [--mode M]\n"
     "                                            shows a picture on the reader's display\n"
     "vlma1-inspect extract OUT_DIR [DIR]         writes every ANSI piece as .ans, every picture as .gif\n"
@@ -584,17 +628,19 @@ int main(int argc, char** argv) {
       ListPictures(args.size() == 2 ? args[1] : ".");
     } else if (command == "picture") {
       RenderPicture(std::vector<std::string>(args.begin() + 1, args.end()));
+    } else if (command == "miniature") {
+      RenderMiniature(std::vector<std::string>(args.begin() + 1, args.end()));
     } else if (command == "view") {
       return ViewPicture(std::vector<std::string>(args.begin() + 1, args.end()));
     } else if (command == "extract" && (args.size() == 2 || args.size() == 3)) {
       Extract(args.size() == 3 ? args[2] : ".", args[1]);
-    } else if (args.size() <= 1 && command != "text" && command != "pictures" && command != "picture" && command != "view" &&
+    } else if (args.size() <= 1 && command != "text" && command != "pictures" && command != "picture" && command != "view" && command != "miniature" &&
                command != "extract" && command.rfind("export", 0) != 0 && command.rfind('-', 0) != 0) {
       List(args.empty() ? fs::path(".") : fs::path(command));
     } else {
       throw Failure{"usage: vlma1-inspect [DIR] | text KIND RECORD [DIR] | export-text OUT_DIR [DIR] | export-html OUT.html [DIR] | ansi ITEM|FILE.ans [DIR] [--txt OUT] [--png OUT] [--ice] | "
                     "pictures [DIR] | picture ITEM [DIR]|FILE.gif --png OUT [--raw OUT] [--mode M] | view ITEM [DIR]|FILE.gif [--mode M] | "
-                    "extract OUT_DIR [DIR]"};
+                    "miniature ITEM [DIR] --png OUT [--raw OUT] | extract OUT_DIR [DIR]"};
     }
   } catch (const Failure& failure) {
     std::cerr << "vlma1-inspect: " << failure.message << "\n";

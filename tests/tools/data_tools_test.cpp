@@ -294,6 +294,23 @@ TEST_F(DataToolsTest, PicturesArePackedAtTheirOffsetsAndReadBackByInspect) {
   EXPECT_FALSE(piece.ends_with("\r\n\r\n")) << "the padding lines stay behind";
 }
 
+TEST_F(DataToolsTest, InspectDrawsAPiecesMiniatureWithoutADisplay) {
+  ASSERT_EQ(Build().exitCode, 0);
+  const fs::path raw = root_ / "m.raw";
+  ToolRun drawn = Inspect("miniature 2 " + out_.string() + " --raw " + raw.string() + " --png " + (root_ / "m.png").string());
+  ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
+  const std::string pixels = ReadFile(raw);
+  ASSERT_EQ(pixels.size(), 320u * 200u);
+  // "piece 2": a lower-case letter is its background over its foreground, light grey.
+  EXPECT_EQ(pixels[0], 0);
+  EXPECT_EQ(pixels[320], 7);
+  // The second line starts the next cell row.
+  EXPECT_EQ(pixels[2 * 320], 0);
+  EXPECT_EQ(pixels[3 * 320], 7);
+  EXPECT_TRUE(fs::exists(root_ / "m.png"));
+  EXPECT_NE(Inspect("miniature 8 " + out_.string() + " --raw " + raw.string()).exitCode, 0);  // there is no item 8
+}
+
 TEST_F(DataToolsTest, APictureThatRunsPastTheNextOffsetIsRefusedNamingBothSizes) {
   testing::GifSpec spec;
   spec.width = 250;
