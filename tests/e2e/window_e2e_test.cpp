@@ -2,8 +2,15 @@
 // (Xvfb) that each test starts and stops: the window shows the same pixels as
 // a headless snapshot of the same moment, stretched to 4:3 and letterboxed;
 // Ctrl+F5 writes the unscaled frame without overwriting anything; real keys
-// become the PC's key bytes; closing the window ends the run; a run that only
-// prints its usage text opens no window.
+// become the PC's key bytes; closing the window or a signal ends the run; a
+// run that only prints its usage text opens no window. The picture viewer
+// (vlma1-inspect view) shows a picture in graphics modes filling the 4:3
+// area, and Enter ends it.
+//
+// The backend is also driven call by call in this process, for what a whole
+// run cannot show: each graphics change (pixels, palette) reaching the
+// window, the text screen after CloseGraph, and a signal that comes at the
+// worst moment for SDL's wait for events.
 //
 // Keys are typed with xdotool and the window is read with xwd. Closing is
 // done as a window manager does it, by sending WM_DELETE_WINDOW; Xlib is
@@ -14,12 +21,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -28,13 +38,40 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "e2e/run_vlma1.h"
+#include "platform/backends/window.h"
+#include "platform/platform.h"
+#include "test_gif.h"
 
 // Xlib last: it defines macros such as None and Status.
 #include <X11/Xlib.h>
+
+// ---------------------------------------------------------------------------
+// A signal at the worst moment
+//
+// SDL waits for X events in poll() on its connection, for POLLIN | POLLPRI
+// and with no time limit when nothing is due. This binary's own poll() stands
+// in front of the C library's (SDL's calls resolve to the executable's
+// definition first) and passes every call through; armed with a signal, it
+// raises it just before the next such wait begins: after SDL's event pump has
+// looked for signals and before the wait, the moment a loaded machine hits
+// by chance when it preempts the program there.
+namespace {
+std::atomic<int> signalBeforeXWait{0};
+}  // namespace
+
+extern "C" int poll(struct pollfd* fds, nfds_t count, int timeout) {
+  using PollFunction = int (*)(struct pollfd*, nfds_t, int);
+  static const auto realPoll = reinterpret_cast<PollFunction>(dlsym(RTLD_NEXT, "poll"));
+  if (count == 1 && timeout < 0 && fds[0].events == (POLLIN | POLLPRI)) {
+    if (const int signal = signalBeforeXWait.exchange(0); signal != 0) raise(signal);
+  }
+  return realPoll(fds, count, timeout);
+}
 
 namespace vlma1::testing {
 namespace {
@@ -67,6 +104,20 @@ std::string ReadWhole(const std::filesystem::path& path) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+// SIGINT and SIGTERM as a shell started the program from a terminal: not
+// ignored, not blocked. A test run in the background of a shell without job
+// control inherits SIGINT ignored, and the program rightly keeps signals
+// that were ignored when it started ignored.
+void DefaultEndSignals() {
+  sigset_t endSignals;
+  sigemptyset(&endSignals);
+  for (int signal : {SIGINT, SIGTERM}) {
+    std::signal(signal, SIG_DFL);
+    sigaddset(&endSignals, signal);
+  }
+  sigprocmask(SIG_UNBLOCK, &endSignals, nullptr);
 }
 
 [[noreturn]] void ExecOrDie(const std::vector<std::string>& argv) {
@@ -244,27 +295,39 @@ class VirtualDisplay {
 struct CommandResult {
   int status = -1;
   std::string out;
+  std::string err;
 };
 
 // Runs a command on `display` and gathers its standard output.
 CommandResult RunOn(const std::string& display, const std::vector<std::string>& argv) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return {};
+  int outFds[2];
+  int errFds[2];
+  if (pipe(outFds) != 0) return {};
+  if (pipe(errFds) != 0) {
+    close(outFds[0]);
+    close(outFds[1]);
+    return {};
+  }
   const pid_t child = fork();
   if (child == 0) {
-    close(pipeFds[0]);
-    dup2(pipeFds[1], 1);
+    close(outFds[0]);
+    close(errFds[0]);
+    dup2(outFds[1], 1);
+    dup2(errFds[1], 2);
     const int quiet = open("/dev/null", O_RDWR);
     dup2(quiet, 0);
-    dup2(quiet, 2);
     setenv("DISPLAY", display.c_str(), 1);
     ExecOrDie(argv);
   }
-  close(pipeFds[1]);
+  close(outFds[1]);
+  close(errFds[1]);
   CommandResult result;
   char buffer[65536];
-  for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;) result.out.append(buffer, static_cast<std::size_t>(got));
-  close(pipeFds[0]);
+  for (ssize_t got; (got = read(outFds[0], buffer, sizeof buffer)) > 0;) result.out.append(buffer, static_cast<std::size_t>(got));
+  // The tools' complaints are a line or two, well inside a pipe's buffer.
+  for (ssize_t got; (got = read(errFds[0], buffer, sizeof buffer)) > 0;) result.err.append(buffer, static_cast<std::size_t>(got));
+  close(outFds[0]);
+  close(errFds[0]);
   int status = 0;
   waitpid(child, &status, 0);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -349,15 +412,36 @@ class WindowManagerLink {
   decltype(XDefaultRootWindow)* rootWindow_ = nullptr;
 };
 
+constexpr const char* kTitle = "Velmora Magazine #1";
+
+// The id of the program's window, once there is one.
+std::optional<std::string> FindWindow(const std::string& display) {
+  std::optional<std::string> id;
+  Poll([&] {
+    CommandResult found = RunOn(display, {"xdotool", "search", "--name", std::string("^") + kTitle + "$"});
+    std::istringstream ids(found.out);
+    std::string first;
+    if (ids >> first) id = first;
+    return id.has_value();
+  });
+  return id;
+}
+
+std::optional<Image> ScreenshotOf(const std::string& display, const std::string& window) {
+  CommandResult dump = RunOn(display, {"xwd", "-silent", "-id", window});
+  if (dump.status != 0) return std::nullopt;
+  return ParseXwd(dump.out);
+}
+
 // ---------------------------------------------------------------------------
 // A windowed run of the real program
 
-constexpr const char* kTitle = "Velmora Magazine #1";
-
 class WindowedRun {
  public:
+  // Runs `program` (the magazine unless told) with `args` in a fresh folder
+  // that `setup` may put files in first.
   WindowedRun(const std::string& display, const std::vector<std::string>& args,
-              const std::function<void(const std::filesystem::path&)>& setup = {})
+              const std::function<void(const std::filesystem::path&)>& setup = {}, const std::string& program = VLMA1_BINARY)
       : display_(display), dir_(MakeRunDir()) {
     if (setup) setup(dir_);
     pid_ = fork();
@@ -369,6 +453,7 @@ class WindowedRun {
       dup2(out, 1);
       dup2(err, 2);
       dup2(in, 0);
+      DefaultEndSignals();
       setenv("DISPLAY", display.c_str(), 1);
       unsetenv("WAYLAND_DISPLAY");
       setenv("VLMA1_VIDEO", "window", 1);
@@ -377,7 +462,7 @@ class WindowedRun {
       setenv("VLMA1_TRACE", (dir_ / "trace.txt").c_str(), 1);
       unsetenv("VLMA1_KEYS");
       unsetenv("VLMA1_SNAP_DIR");
-      std::vector<std::string> argv = {VLMA1_BINARY};
+      std::vector<std::string> argv = {program};
       argv.insert(argv.end(), args.begin(), args.end());
       ExecOrDie(argv);
     }
@@ -422,23 +507,28 @@ class WindowedRun {
     return Poll([&] { return CountInTrace("fade in delay=10") >= n; });
   }
 
+  // The n-th ANSI piece of the run (the opening piece after the device
+  // choice, the closing one on the way out) is up once its archive has been
+  // read; its prompt then takes the next key, typed any time after.
+  bool WaitForPiece(int n) {
+    return Poll([&] { return CountInTrace(" open VLMA1ANS.DAT") >= n; });
+  }
+
   bool WaitForKeysRead(std::size_t count) {
     return Poll([&] { return KeysRead().size() >= count; });
   }
 
-  std::optional<std::string> Window() {
-    std::optional<std::string> id;
-    Poll([&] {
-      CommandResult found = RunOn(display_, {"xdotool", "search", "--name", std::string("^") + kTitle + "$"});
-      std::istringstream ids(found.out);
-      std::string first;
-      if (ids >> first) id = first;
-      return id.has_value();
-    });
-    return id;
-  }
+  std::optional<std::string> Window() { return FindWindow(display_); }
 
-  bool Focus(const std::string& window) { return RunOn(display_, {"xdotool", "windowfocus", "--sync", window}).status == 0; }
+  bool Focus(const std::string& window) {
+    const CommandResult focus = RunOn(display_, {"xdotool", "windowfocus", "--sync", window});
+    if (focus.status == 0) return true;
+    const CommandResult found = RunOn(display_, {"xdotool", "search", "--name", std::string("^") + kTitle + "$"});
+    const CommandResult info = RunOn(display_, {"xwininfo", "-id", window});
+    ADD_FAILURE() << "xdotool windowfocus " << window << " (status " << focus.status << "): " << focus.err << "windows titled " << kTitle
+                  << " now: " << found.out << "xwininfo: " << info.out << info.err << "trace:\n" << Trace();
+    return false;
+  }
 
   bool Type(const std::vector<std::string>& keys) {
     std::vector<std::string> argv = {"xdotool", "key", "--clearmodifiers"};
@@ -446,11 +536,7 @@ class WindowedRun {
     return RunOn(display_, argv).status == 0;
   }
 
-  std::optional<Image> Screenshot(const std::string& window) {
-    CommandResult dump = RunOn(display_, {"xwd", "-silent", "-id", window});
-    if (dump.status != 0) return std::nullopt;
-    return ParseXwd(dump.out);
-  }
+  std::optional<Image> Screenshot(const std::string& window) { return ScreenshotOf(display_, window); }
 
   void Signal(int signal) { kill(pid_, signal); }
 
@@ -481,13 +567,21 @@ class WindowE2e : public ::testing::Test {
 
   const std::string& DisplayName() const { return display_->Name(); }
 
-  // Polls screenshots of the window until it shows `frame`; returns the last
-  // difference when it never does.
-  static std::optional<std::string> WaitUntilWindowShows(WindowedRun& run, const std::string& window, const Image& frame) {
+  // Polls screenshots of the window until it shows `frame` (at the given
+  // window size, if one is given); returns the last difference when it never
+  // does.
+  static std::optional<std::string> WaitUntilWindowShows(WindowedRun& run, const std::string& window, const Image& frame,
+                                                         std::optional<int> width = std::nullopt, std::optional<int> height = std::nullopt) {
     std::optional<std::string> difference = "no screenshot";
     Poll([&] {
       std::optional<Image> shot = run.Screenshot(window);
-      difference = shot ? WindowDifference(*shot, frame) : "no screenshot";
+      if (!shot) {
+        difference = "no screenshot";
+      } else if ((width && shot->width != *width) || (height && shot->height != *height)) {
+        difference = "the window is " + std::to_string(shot->width) + "x" + std::to_string(shot->height);
+      } else {
+        difference = WindowDifference(*shot, frame);
+      }
       return !difference.has_value();
     });
     return difference;
@@ -506,7 +600,7 @@ TEST_F(WindowE2e, SoundMenuAfterDownShowsTheHeadlessSnapshotAt4To3InEveryWindowS
   WindowedRun run(DisplayName(), {});
   std::optional<std::string> window = run.Window();
   ASSERT_TRUE(window.has_value()) << "no window titled " << kTitle;
-  ASSERT_TRUE(run.WaitForMenu(1));
+  ASSERT_TRUE(run.WaitForMenu(1)) << run.Trace();
   ASSERT_TRUE(run.Focus(*window));
   ASSERT_TRUE(run.Type({"Down"}));
   ASSERT_TRUE(run.WaitForKeysRead(2));
@@ -528,9 +622,12 @@ TEST_F(WindowE2e, SoundMenuAfterDownShowsTheHeadlessSnapshotAt4To3InEveryWindowS
     EXPECT_EQ(WaitUntilWindowShows(run, *window, *frame), std::nullopt);
   }
 
+  // Esc leads out through the closing piece, which Enter leaves.
   ASSERT_TRUE(run.Type({"Escape"}));
+  ASSERT_TRUE(run.WaitForPiece(1)) << run.Trace();
+  ASSERT_TRUE(run.Type({"Return"}));
   EXPECT_EQ(run.WaitForExit(), 1);
-  EXPECT_EQ(Joined(run.KeysRead()), "0 80 27 ");
+  EXPECT_EQ(Joined(run.KeysRead()), "0 80 27 13 ");
 }
 
 TEST_F(WindowE2e, CtrlF5WritesTheUnscaledFrameUnderTheFirstFreeNumberAndOverwritesNothing) {
@@ -542,7 +639,7 @@ TEST_F(WindowE2e, CtrlF5WritesTheUnscaledFrameUnderTheFirstFreeNumberAndOverwrit
   WindowedRun run(DisplayName(), {}, [&](const std::filesystem::path& dir) { std::ofstream(dir / "vlma1-0001.png") << earlier; });
   std::optional<std::string> window = run.Window();
   ASSERT_TRUE(window.has_value());
-  ASSERT_TRUE(run.WaitForMenu(1));
+  ASSERT_TRUE(run.WaitForMenu(1)) << run.Trace();
   ASSERT_TRUE(run.Focus(*window));
   ASSERT_TRUE(run.Type({"ctrl+F5"}));
   ASSERT_TRUE(Poll([&] { return ReadPng(run.Dir() / "vlma1-0002.png").has_value(); }));
@@ -562,8 +659,10 @@ TEST_F(WindowE2e, CtrlF5WritesTheUnscaledFrameUnderTheFirstFreeNumberAndOverwrit
 
   // Ctrl+F5 is no key for the program.
   ASSERT_TRUE(run.Type({"Escape"}));
+  ASSERT_TRUE(run.WaitForPiece(1)) << run.Trace();
+  ASSERT_TRUE(run.Type({"Return"}));
   EXPECT_EQ(run.WaitForExit(), 1);
-  EXPECT_EQ(Joined(run.KeysRead()), "27 ");
+  EXPECT_EQ(Joined(run.KeysRead()), "27 13 ");
 }
 
 TEST_F(WindowE2e, KeysBecomeThePcKeyBytesInTheTrace) {
@@ -572,7 +671,8 @@ TEST_F(WindowE2e, KeysBecomeThePcKeyBytesInTheTrace) {
     std::vector<int> bytes;
   };
   // In the sound-device menu every key is read until Enter or Esc. The moves
-  // cancel out, so Enter chooses a device and the interface menu follows.
+  // cancel out, so Enter chooses a device; the opening piece follows, which
+  // Enter leaves for the interface menu.
   const Key soundMenuKeys[] = {
       {"Down", {0, 80}},  {"Up", {0, 72}},       {"Left", {0, 75}},    {"Right", {0, 77}},   {"Prior", {0, 73}},
       {"Next", {0, 81}},  {"Home", {0, 71}},     {"End", {0, 79}},     {"Insert", {0, 82}},  {"Delete", {0, 83}},
@@ -581,13 +681,13 @@ TEST_F(WindowE2e, KeysBecomeThePcKeyBytesInTheTrace) {
       {"ctrl+c", {3}},    {"ctrl+z", {26}},      {"eacute", {130}},    {"Return", {13}},
   };
 
-  // The interface menu ends on Esc.
+  // The interface menu ends on Esc, and Enter leaves the closing piece.
   const Key interfaceMenuKeys[] = {{"Escape", {27}}};
 
   WindowedRun run(DisplayName(), {});
   std::optional<std::string> window = run.Window();
   ASSERT_TRUE(window.has_value());
-  ASSERT_TRUE(run.WaitForMenu(1));
+  ASSERT_TRUE(run.WaitForMenu(1)) << run.Trace();
   ASSERT_TRUE(run.Focus(*window));
   std::vector<int> expected;
   for (const Key& key : soundMenuKeys) {
@@ -595,11 +695,17 @@ TEST_F(WindowE2e, KeysBecomeThePcKeyBytesInTheTrace) {
     expected.insert(expected.end(), key.bytes.begin(), key.bytes.end());
   }
   ASSERT_TRUE(run.WaitForKeysRead(expected.size()));
-  ASSERT_TRUE(run.WaitForMenu(2));
+  ASSERT_TRUE(run.WaitForPiece(1)) << run.Trace();
+  ASSERT_TRUE(run.Type({"KP_Enter"}));
+  expected.push_back(13);
+  ASSERT_TRUE(run.WaitForMenu(2)) << run.Trace();
   for (const Key& key : interfaceMenuKeys) {
     ASSERT_TRUE(run.Type({key.typed})) << key.typed;
     expected.insert(expected.end(), key.bytes.begin(), key.bytes.end());
   }
+  ASSERT_TRUE(run.WaitForPiece(2)) << run.Trace();
+  ASSERT_TRUE(run.Type({"Return"}));
+  expected.push_back(13);
   EXPECT_EQ(run.WaitForExit(), 1);
   EXPECT_EQ(Joined(run.KeysRead()), Joined(expected));
 }
@@ -614,23 +720,27 @@ TEST_F(WindowE2e, ClosingTheWindowOrATerminationSignalEndsTheRunWithExitCodeOneA
   const Way ways[] = {
       {"the window closed", [&](WindowedRun&, const std::string& window) { windowManager.AskToClose(std::stoul(window)); }},
       {"SIGTERM", [](WindowedRun& run, const std::string&) { run.Signal(SIGTERM); }},
+      {"SIGINT", [](WindowedRun& run, const std::string&) { run.Signal(SIGINT); }},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
     WindowedRun run(DisplayName(), {});
     std::optional<std::string> window = run.Window();
     ASSERT_TRUE(window.has_value());
-    // Keypad Enter chooses a device like Enter; the interface menu then waits.
-    ASSERT_TRUE(run.WaitForMenu(1));
+    // Keypad Enter chooses a device like Enter, Enter leaves the opening
+    // piece; the interface menu then waits.
+    ASSERT_TRUE(run.WaitForMenu(1)) << run.Trace();
     ASSERT_TRUE(run.Focus(*window));
     ASSERT_TRUE(run.Type({"KP_Enter"}));
-    ASSERT_TRUE(run.WaitForMenu(2));
+    ASSERT_TRUE(run.WaitForPiece(1)) << run.Trace();
+    ASSERT_TRUE(run.Type({"Return"}));
+    ASSERT_TRUE(run.WaitForMenu(2)) << run.Trace();
     ASSERT_TRUE(std::filesystem::exists(run.Dir() / "1.tmp"));
 
     way.end(run, *window);
     EXPECT_EQ(run.WaitForExit(), 1);
     EXPECT_FALSE(std::filesystem::exists(run.Dir() / "1.tmp"));
-    EXPECT_EQ(Joined(run.KeysRead()), "13 ");
+    EXPECT_EQ(Joined(run.KeysRead()), "13 13 ");
     EXPECT_NE(run.Trace().find(" exit 1\n"), std::string::npos);
   }
 }
@@ -649,6 +759,331 @@ TEST_F(WindowE2e, UsageTextRunOpensNoWindowWhileAMenuRunDoes) {
   WindowedRun menu(DisplayName(), {});
   EXPECT_TRUE(menu.Window().has_value());
   EXPECT_GT(windowManager.WindowsCreated(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Graphics: the picture viewer in the window
+
+// The level a VGA monitor shows for an 8-bit level of a GIF's colour table:
+// the viewer loads the top six bits into the DAC, and the six bits come back
+// with their top two repeated below them.
+std::uint8_t ShownLevel(std::uint8_t level) {
+  const int six = level >> 2;
+  return static_cast<std::uint8_t>((six << 2) | (six >> 4));
+}
+
+// A test picture of the full screen of a mode: a one-pixel border in colour
+// 8 and inside it a 4 by 2 grid of the colours 0 to 7, whose colour table
+// entries all differ, as GIF bytes and as the frame the screen must show.
+struct TestPicture {
+  Bytes gif;
+  Image frame;
+};
+
+TestPicture MakeTestPicture(int width, int height) {
+  constexpr std::array<std::array<std::uint8_t, 3>, 16> kColours = {{
+      {0, 0, 252}, {252, 0, 0}, {0, 252, 0}, {252, 252, 252}, {128, 64, 32}, {32, 200, 160}, {252, 252, 0}, {100, 0, 180},
+      {255, 128, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
+  }};
+  constexpr int kBorder = 8;
+  Bytes indexes;
+  TestPicture picture;
+  picture.frame = Image{width, height, {}};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool border = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+      const int index = border ? kBorder : x * 4 / width + 4 * (y * 2 / height);
+      indexes.push_back(static_cast<std::uint8_t>(index));
+      for (std::uint8_t level : kColours[static_cast<std::size_t>(index)]) picture.frame.rgb.push_back(ShownLevel(level));
+    }
+  }
+
+  constexpr int kTableBits = 4;
+  Bytes& gif = picture.gif;
+  gif = {'G', 'I', 'F', '8', '7', 'a'};
+  auto le16 = [&](int value) {
+    gif.push_back(static_cast<std::uint8_t>(value & 0xFF));
+    gif.push_back(static_cast<std::uint8_t>(value >> 8));
+  };
+  le16(width);
+  le16(height);
+  gif.push_back(0x80 | (kTableBits - 1));
+  gif.push_back(0);
+  gif.push_back(0);
+  for (const auto& colour : kColours) gif.insert(gif.end(), colour.begin(), colour.end());
+  gif.push_back(',');
+  le16(0);
+  le16(0);
+  le16(width);
+  le16(height);
+  gif.push_back(0);
+  gif.push_back(kTableBits);
+  const Bytes data = PackCodes(kTableBits, EncodeLzw(indexes, kTableBits, Clears::AtStartAndWhenFull));
+  gif.insert(gif.end(), data.begin(), data.end());
+  gif.push_back(';');
+  return picture;
+}
+
+TEST_F(WindowE2e, ThePictureViewerFillsThe4To3AreaInGraphicsModesAndEnterEndsIt) {
+  struct Case {
+    int mode;
+    int width;
+    int height;
+  };
+  // 320x200 is stretched 3 across and 3.6 down, 640x480 1.5 both ways.
+  const Case cases[] = {{0, 320, 200}, {2, 640, 480}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode));
+    const TestPicture picture = MakeTestPicture(c.width, c.height);
+    WindowedRun run(
+        DisplayName(), {"view", "picture.gif", "--mode", std::to_string(c.mode)},
+        [&](const std::filesystem::path& dir) {
+          std::ofstream(dir / "picture.gif", std::ios::binary).write(reinterpret_cast<const char*>(picture.gif.data()),
+                                                                     static_cast<std::streamsize>(picture.gif.size()));
+        },
+        VLMA1_INSPECT_TOOL);
+    std::optional<std::string> window = run.Window();
+    ASSERT_TRUE(window.has_value()) << "no window titled " << kTitle;
+    EXPECT_EQ(WaitUntilWindowShows(run, *window, picture.frame), std::nullopt);
+
+    // Its colours where the grid's cells are, in the window's 960x720.
+    std::optional<Image> shot = run.Screenshot(*window);
+    ASSERT_TRUE(shot.has_value());
+    ASSERT_EQ(shot->width, 960);
+    ASSERT_EQ(shot->height, 720);
+    EXPECT_EQ(Describe(shot->At(120, 180)), Describe({0, 0, 255}));
+    EXPECT_EQ(Describe(shot->At(360, 180)), Describe({255, 0, 0}));
+    EXPECT_EQ(Describe(shot->At(840, 180)), Describe({255, 255, 255}));
+    EXPECT_EQ(Describe(shot->At(600, 540)), Describe({ShownLevel(252), ShownLevel(252), 0}));
+    EXPECT_EQ(Describe(shot->At(0, 0)), Describe({255, ShownLevel(128), 0}));
+    EXPECT_EQ(Describe(shot->At(959, 719)), Describe({255, ShownLevel(128), 0}));
+
+    // Ctrl+F5 writes the picture at the mode's resolution, in the folder the
+    // viewer started in.
+    ASSERT_TRUE(run.Focus(*window));
+    ASSERT_TRUE(run.Type({"ctrl+F5"}));
+    ASSERT_TRUE(Poll([&] { return ReadPng(run.Dir() / "vlma1-0001.png").has_value(); }));
+    std::optional<Image> screenshot = ReadPng(run.Dir() / "vlma1-0001.png");
+    ASSERT_TRUE(screenshot.has_value());
+    EXPECT_EQ(screenshot->width, c.width);
+    EXPECT_EQ(screenshot->height, c.height);
+    EXPECT_TRUE(screenshot->rgb == picture.frame.rgb) << "the screenshot is not the picture";
+
+    // A window of another shape: bars above and below, then at the sides.
+    // At the screen's corner, so that all of it is on the screen.
+    RunOn(DisplayName(), {"xdotool", "windowmove", "--sync", *window, "0", "0"});
+    for (const auto& [width, height] : {std::pair{800, 900}, std::pair{1200, 500}}) {
+      SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+      RunOn(DisplayName(), {"xdotool", "windowsize", "--sync", *window, std::to_string(width), std::to_string(height)});
+      EXPECT_EQ(WaitUntilWindowShows(run, *window, picture.frame, width, height), std::nullopt);
+    }
+
+    // Alt+Enter is no Enter for the viewer. (The switch to full screen it
+    // asks for is a window manager's to carry out, and there is none here.)
+    ASSERT_TRUE(run.Type({"alt+Return"}));
+    ASSERT_TRUE(run.Type({"Return"}));
+    EXPECT_EQ(run.WaitForExit(), 0);
+    EXPECT_EQ(Joined(run.KeysRead()), "13 ");
+    EXPECT_EQ(run.CountInTrace("graph init driver=11 mode=" + std::to_string(c.mode) + " result=0"), 1);
+    EXPECT_EQ(run.CountInTrace("graph close"), 1);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The backend in this process, driven call by call
+
+Image AsImage(const RgbImage& frame) { return Image{frame.width, frame.height, frame.pixels}; }
+
+// Writes `text` at a screen position in an attribute, straight into video memory.
+void Poke(int column, int row, std::string_view text, std::uint8_t attribute) {
+  for (char c : text) {
+    CellChar(column, row) = static_cast<std::uint8_t>(c);
+    CellAttr(column, row) = attribute;
+    ++column;
+  }
+}
+
+// The text screen as the window shows it when nothing blinks.
+Image TextFrame() { return AsImage(RenderTextScreen(Video, BlinkPhase::Shown, CursorDrawing::Left)); }
+
+// A fresh stand-in PC whose display is a window on the test's X server, in a
+// current directory of its own.
+class WindowBackendTest : public WindowE2e {
+ protected:
+  void SetUp() override {
+    WindowE2e::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+      const char* value = std::getenv(name);
+      savedEnvironment_.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+    }
+    setenv("DISPLAY", DisplayName().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    previousDir_ = std::filesystem::current_path();
+    dir_ = MakeRunDir();
+    std::filesystem::current_path(dir_);
+
+    ResetPlatform();
+    ActiveBackend = MakeWindowBackend();
+    ASSERT_NE(ActiveBackend, nullptr) << "no window on " << DisplayName();
+    SetCursorType(0x20, 0);  // nothing blinks
+    ActiveBackend->Delay(1);  // the window opens
+    std::optional<std::string> window = FindWindow(DisplayName());
+    ASSERT_TRUE(window.has_value());
+    window_ = *window;
+  }
+  void TearDown() override {
+    ResetPlatform();
+    if (!dir_.empty()) {
+      std::filesystem::current_path(previousDir_);
+      std::filesystem::remove_all(dir_);
+    }
+    for (const auto& [name, value] : savedEnvironment_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+    WindowE2e::TearDown();
+  }
+
+  // Lets the program wait a little at a time until the window shows `frame`;
+  // returns the last difference when it never does.
+  std::optional<std::string> Shows(const Image& frame) {
+    std::optional<std::string> difference = "no screenshot";
+    Poll([&] {
+      ActiveBackend->Delay(10);
+      std::optional<Image> shot = ScreenshotOf(DisplayName(), window_);
+      difference = shot ? WindowDifference(*shot, frame) : "no screenshot";
+      return !difference.has_value();
+    });
+    return difference;
+  }
+
+  std::string window_;
+  std::filesystem::path dir_;
+  std::filesystem::path previousDir_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment_;
+};
+
+// Four quarters in the colours 32, 40, 48 and 15 of the default palette and
+// a one-pixel border in colour 44: which of the five a pixel has.
+std::size_t QuarterAt(int x, int y, int width, int height) {
+  if (x == 0 || y == 0 || x == width - 1 || y == height - 1) return 4;
+  return static_cast<std::size_t>((x * 2 / width) + 2 * (y * 2 / height));
+}
+
+void DrawQuarters() {
+  constexpr std::array<std::uint8_t, 5> kIndexes = {32, 40, 48, 15, 44};
+  const int width = GetMaxX() + 1;
+  const int height = GetMaxY() + 1;
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(width));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) row[static_cast<std::size_t>(x)] = kIndexes[QuarterAt(x, y, width, height)];
+    PutPixelRow(0, y, row.data(), width);
+  }
+}
+
+// What the screen shows of the quarters, given how the five colours show.
+Image QuartersFrame(const std::array<std::array<std::uint8_t, 3>, 5>& shown) {
+  const int width = GetMaxX() + 1;
+  const int height = GetMaxY() + 1;
+  Image frame{width, height, {}};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const auto& colour = shown[QuarterAt(x, y, width, height)];
+      frame.rgb.insert(frame.rgb.end(), colour.begin(), colour.end());
+    }
+  }
+  return frame;
+}
+
+TEST_F(WindowBackendTest, EachGraphicsChangeIsShownAt4To3AndTheTextScreenComesBackAfterCloseGraph) {
+  Poke(1, 1, "C:\\>", 0x07);
+  ASSERT_EQ(Shows(TextFrame()), std::nullopt);
+
+  std::ofstream("SVGA256.BGI", std::ios::binary) << DriverFileBytes("svga256");
+  const int driver = RegisterDriver("svga256");
+  for (const int mode : {0, 2}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    InitGraph(driver, mode, "");
+    ASSERT_EQ(GraphResult(), kGrOk);
+    // The default palette: blue, red, green, white, yellow.
+    std::array<std::array<std::uint8_t, 3>, 5> shown = {{{0, 0, 255}, {255, 0, 0}, {0, 255, 0}, {255, 255, 255}, {255, 255, 0}}};
+    DrawQuarters();
+    Image frame = QuartersFrame(shown);
+    EXPECT_EQ(Shows(frame), std::nullopt);
+
+    // A palette change alone is a new frame.
+    SetRgbPalette(32, 63, 0, 63);
+    shown[0] = {255, 0, 255};
+    frame = QuartersFrame(shown);
+    EXPECT_EQ(Shows(frame), std::nullopt);
+
+    // So is a single pixel.
+    PutPixel(GetMaxX() / 4, GetMaxY() / 4, 15);
+    const std::size_t at = (static_cast<std::size_t>(GetMaxY() / 4) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(GetMaxX() / 4)) * 3;
+    frame.rgb[at] = frame.rgb[at + 1] = frame.rgb[at + 2] = 255;
+    EXPECT_EQ(Shows(frame), std::nullopt);
+  }
+
+  // Text mode again: its blank screen, then what is written on it.
+  CloseGraph();
+  SetCursorType(0x20, 0);
+  EXPECT_EQ(Shows(TextFrame()), std::nullopt);
+  Poke(1, 1, "Back in text mode", 0x1E);
+  EXPECT_EQ(Shows(TextFrame()), std::nullopt);
+}
+
+// The race the window once lost under load: a termination signal that
+// arrives after SDL's last look for signals and before its wait for X events
+// begins. The backend runs in a child process, so that SDL and the signal
+// handlers stay out of this one; a lost signal leaves the child waiting for a
+// key for ever, and the bounded wait for its end fails.
+TEST_F(WindowE2e, ASignalJustBeforeTheWaitForXEventsStillEndsTheWaitForAKey) {
+  constexpr int kEndedByTheSignal = 0;
+  constexpr int kEndedOtherwise = 3;
+  constexpr int kSignalNeverRaised = 4;
+  constexpr int kNoWindow = 5;
+  const std::filesystem::path dir = MakeRunDir();
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(kNoWindow);
+    DefaultEndSignals();
+    setenv("DISPLAY", DisplayName().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    int code = kEndedOtherwise;
+    try {
+      ResetPlatform();
+      ActiveBackend = MakeWindowBackend();
+      if (!ActiveBackend) _exit(kNoWindow);
+      SetCursorType(0x20, 0);  // nothing blinks: the wait for a key has no time limit
+      ActiveBackend->Delay(1);  // the window opens
+      signalBeforeXWait = SIGTERM;
+      ActiveBackend->WaitForKey();
+    } catch (const ProgramEnd& end) {
+      if (end.kind == EndKind::Interrupted && end.code == 1) code = kEndedByTheSignal;
+    }
+    if (signalBeforeXWait != 0) code = kSignalNeverRaised;
+    ActiveBackend.reset();
+    _exit(code);
+  }
+  ASSERT_GT(child, 0);
+  std::optional<int> status;
+  Poll([&] {
+    int raw = 0;
+    if (waitpid(child, &raw, WNOHANG) != child) return false;
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    return true;
+  });
+  if (!status) {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  }
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(status, kEndedByTheSignal) << "3: not ended as interrupted, 4: no wait for X events met the signal, 5: no window, "
+                                          "nothing: the signal was lost and the wait went on";
 }
 
 }  // namespace

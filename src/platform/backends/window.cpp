@@ -11,26 +11,39 @@
 //
 // There is no vsync: a present must never hold the program back, since the
 // program's own delays set its pace.
+//
+// Scaling is nearest-neighbour at every factor, so each window pixel is an
+// exact colour of the frame. At factors that are not whole numbers (640
+// columns in 960) some frame pixels come out one window pixel wider than
+// others. A "sharp bilinear" pass (a whole-number prescale, then a linear
+// one) would even the widths out, but at the price of blended pixels at
+// every edge and a second render target per present; it is left out.
 #include "platform/backends/window.h"
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "platform/cp437.h"
+#include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
 #include "platform/text_renderer.h"
@@ -140,19 +153,31 @@ std::optional<std::uint8_t> ScanCodeFor(SDL_Scancode code, SDL_Keymod held) {
 // Everything one presented frame is made from: equal sources give equal
 // pixels, so a frame is presented only when its source changes. The phases
 // are kept at Shown and Left while nothing blinks, so that blink toggles
-// alone never cause a present. Graphics modes will add their mode, memory and
-// palette here, and RenderFrame will choose their renderer; Present already
-// takes a frame of any size.
+// alone never cause a present.
+//
+// A graphics frame is named, not copied: the framebuffer's version changes
+// with every change of its pixels, so mode, version and DAC tell frames
+// apart, and the frame is rendered from `Graphics` when it is presented,
+// which is at once.
+enum class Screen : std::uint8_t { Text, Graphics };
+
 struct FrameSource {
-  VideoState video;
+  Screen screen = Screen::Text;
+  VideoState video;  // text: all of it; graphics: only the DAC is seen
   BlinkPhase phase = BlinkPhase::Shown;
   CursorDrawing cursor = CursorDrawing::Left;
+  int mode = 0;
+  int width = 0;
+  int height = 0;
+  std::uint64_t version = 0;
 };
 
 bool SameFrame(const FrameSource& a, const FrameSource& b) {
-  return a.video.text == b.video.text && a.video.dac == b.video.dac && a.video.cursorStart == b.video.cursorStart &&
-         a.video.cursorEnd == b.video.cursorEnd && a.video.cursorColumn == b.video.cursorColumn &&
-         a.video.cursorRow == b.video.cursorRow && a.video.blink == b.video.blink && a.phase == b.phase && a.cursor == b.cursor;
+  if (a.screen != b.screen || a.video.dac != b.video.dac) return false;
+  if (a.screen == Screen::Graphics) return a.mode == b.mode && a.width == b.width && a.height == b.height && a.version == b.version;
+  return a.video.text == b.video.text && a.video.cursorStart == b.video.cursorStart && a.video.cursorEnd == b.video.cursorEnd &&
+         a.video.cursorColumn == b.video.cursorColumn && a.video.cursorRow == b.video.cursorRow && a.video.blink == b.video.blink &&
+         a.phase == b.phase && a.cursor == b.cursor;
 }
 
 bool CharactersBlink(const VideoState& video) {
@@ -172,10 +197,24 @@ Micros NextToggle(Micros sinceStart, std::int64_t toggleFrames) {
   return Micros(next * kVgaFrameMicros);
 }
 
+// The graphics screen now: nothing blinks and there is no cursor.
+FrameSource GraphicsFrameSource() {
+  FrameSource source;
+  source.screen = Screen::Graphics;
+  source.video.dac = Video.dac;
+  source.mode = Graphics.mode;
+  source.width = Graphics.width;
+  source.height = Graphics.height;
+  source.version = Graphics.version;
+  return source;
+}
+
 // The screen as the display shows it at `sinceStart`: the cursor in the first
 // half of its period, blinking characters in the first half of theirs.
 FrameSource ShownFrameSource(Micros sinceStart) {
-  FrameSource source{Video};
+  if (Graphics.active) return GraphicsFrameSource();
+  FrameSource source;
+  source.video = Video;
   if (CharactersBlink(Video) && !FirstHalfOfPeriod(sinceStart, kCharacterToggleFrames)) source.phase = BlinkPhase::Hidden;
   if (CursorVisible() && FirstHalfOfPeriod(sinceStart, kCursorToggleFrames)) source.cursor = CursorDrawing::Drawn;
   return source;
@@ -183,9 +222,18 @@ FrameSource ShownFrameSource(Micros sinceStart) {
 
 // The screen as the program drew it, as a snapshot shows it: blinking
 // characters shown, the cursor not drawn.
-FrameSource DrawnFrameSource() { return FrameSource{Video}; }
+FrameSource DrawnFrameSource() {
+  if (Graphics.active) return GraphicsFrameSource();
+  FrameSource source;
+  source.video = Video;
+  return source;
+}
 
-RgbImage RenderFrame(const FrameSource& source) { return RenderTextScreen(source.video, source.phase, source.cursor); }
+// A graphics frame at the mode's resolution, a text frame at 720x400.
+RgbImage RenderFrame(const FrameSource& source) {
+  if (source.screen == Screen::Graphics) return RenderGraphicsScreen(Graphics, source.video.dac);
+  return RenderTextScreen(source.video, source.phase, source.cursor);
+}
 
 // The largest 4:3 area centred in an output of the given size; the rest is
 // black bars. Either the full width or the full height is used, the other
@@ -202,28 +250,143 @@ SDL_Rect FourByThreeArea(int outputWidth, int outputHeight) {
   return area;
 }
 
-// Writes the frame to vlma1-NNNN.png with the first number no file has. The
-// name is taken with O_EXCL, so neither an earlier screenshot nor another
-// run's is ever overwritten.
-void WriteScreenshot(const RgbImage& frame) {
+// Writes the frame to vlma1-NNNN.png in `folder` with the first number no
+// file has. The name is taken with O_EXCL, so neither an earlier screenshot
+// nor another run's is ever overwritten.
+void WriteScreenshot(const std::string& folder, const RgbImage& frame) {
   for (int number = 1; number <= kMaxScreenshots; ++number) {
     char name[32];
     std::snprintf(name, sizeof name, "vlma1-%04d.png", number);
-    const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const std::string path = folder + "/" + name;
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) {
-      std::cerr << "vlma1: cannot write the screenshot " << name << ": " << std::strerror(errno) << "\n";
+      std::cerr << "vlma1: cannot write the screenshot " << path << ": " << std::strerror(errno) << "\n";
       return;
     }
     close(fd);
-    if (!WritePng(name, frame)) {
-      std::cerr << "vlma1: cannot write the screenshot " << name << "\n";
-      std::remove(name);
+    if (!WritePng(path, frame)) {
+      std::cerr << "vlma1: cannot write the screenshot " << path << "\n";
+      std::remove(path.c_str());
     }
     return;
   }
-  std::cerr << "vlma1: no screenshot written: vlma1-0001.png to vlma1-" << kMaxScreenshots << ".png all exist\n";
+  std::cerr << "vlma1: no screenshot written: vlma1-0001.png to vlma1-" << kMaxScreenshots << ".png all exist in " << folder << "\n";
 }
+
+// The folder the program started in, where screenshots go even when the
+// program moves to another (vlma1-inspect view runs in a temporary folder).
+std::string StartFolder() {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  return error ? std::string(".") : folder.string();
+}
+
+// ---------------------------------------------------------------------------
+// SIGINT and SIGTERM
+//
+// SDL's own handlers only set a flag that its event pump looks at before the
+// wait for X events begins. A signal that lands between that look and the
+// wait (a preempted moment on a loaded machine) is not seen until some other
+// event comes, and a menu waiting for a key with nothing blinking then waits
+// for ever. So SDL installs none here: our handler writes a byte to a pipe, a
+// thread of ours blocked on the pipe pushes SDL_QUIT, and SDL wakes a waiting
+// thread for every pushed event, whenever the push comes.
+
+constexpr std::array kEndSignals = {SIGINT, SIGTERM};
+
+// What the handler reaches: it runs at any moment on any thread, so it only
+// loads this and calls write().
+std::atomic<int> endSignalWriteFd{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void OnEndSignal(int) {
+  const int savedErrno = errno;
+  const char byte = 0;
+  const int fd = endSignalWriteFd.load();
+  if (fd >= 0 && write(fd, &byte, 1) < 0) {
+    // A full pipe already holds an end signal.
+  }
+  errno = savedErrno;
+}
+
+class EndSignalWatch {
+ public:
+  // Starts the thread; Ready() tells whether it runs.
+  EndSignalWatch() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return;
+    readFd_ = fds[0];
+    writeFd_ = fds[1];
+    // The handler must never block; the thread reads blocking.
+    fcntl(writeFd_, F_SETFL, fcntl(writeFd_, F_GETFL) | O_NONBLOCK);
+    try {
+      thread_ = std::thread(&EndSignalWatch::Watch, readFd_);
+    } catch (const std::system_error&) {
+      CloseFds();
+    }
+  }
+  ~EndSignalWatch() { Stop(); }
+  EndSignalWatch(const EndSignalWatch&) = delete;
+  EndSignalWatch& operator=(const EndSignalWatch&) = delete;
+
+  bool Ready() const { return thread_.joinable(); }
+
+  // Signals ignored when the program started (nohup) stay ignored.
+  void InstallHandlers() {
+    if (!Ready() || installed_) return;
+    endSignalWriteFd.store(writeFd_);
+    for (std::size_t i = 0; i < kEndSignals.size(); ++i) {
+      struct sigaction action{};
+      sigemptyset(&action.sa_mask);
+      action.sa_flags = SA_RESTART;
+      action.sa_handler = OnEndSignal;
+      sigaction(kEndSignals[i], nullptr, &previous_[i]);
+      if (previous_[i].sa_handler != SIG_IGN) sigaction(kEndSignals[i], &action, nullptr);
+    }
+    installed_ = true;
+  }
+
+  // Puts the previous handlers back and ends the thread.
+  void Stop() {
+    if (installed_) {
+      for (std::size_t i = 0; i < kEndSignals.size(); ++i) sigaction(kEndSignals[i], &previous_[i], nullptr);
+      installed_ = false;
+    }
+    endSignalWriteFd.store(-1);
+    // End of file ends the thread's read.
+    if (writeFd_ >= 0) close(writeFd_);
+    writeFd_ = -1;
+    if (thread_.joinable()) thread_.join();
+    CloseFds();
+  }
+
+ private:
+  static void Watch(int readFd) {
+    for (;;) {
+      char byte = 0;
+      const ssize_t got = read(readFd, &byte, 1);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return;
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    }
+  }
+
+  void CloseFds() {
+    for (int* fd : {&readFd_, &writeFd_}) {
+      if (*fd >= 0) close(*fd);
+      *fd = -1;
+    }
+  }
+
+  int readFd_ = -1;
+  int writeFd_ = -1;
+  std::thread thread_;
+  std::array<struct sigaction, kEndSignals.size()> previous_{};
+  bool installed_ = false;
+};
 
 // ---------------------------------------------------------------------------
 // The backend
@@ -242,7 +405,8 @@ enum class Pace {
 
 class WindowBackend final : public Backend {
  public:
-  WindowBackend() : start_(Clock::now()) {}
+  explicit WindowBackend(std::unique_ptr<EndSignalWatch> endSignals)
+      : start_(Clock::now()), screenshotFolder_(StartFolder()), endSignals_(std::move(endSignals)) {}
   ~WindowBackend() override { Close(); }
   WindowBackend(const WindowBackend&) = delete;
   WindowBackend& operator=(const WindowBackend&) = delete;
@@ -276,6 +440,8 @@ class WindowBackend final : public Backend {
   }
 
   void Close() override {
+    // No quit event is pushed once SDL's video is gone.
+    if (endSignals_) endSignals_->Stop();
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -343,6 +509,7 @@ class WindowBackend final : public Backend {
 
   // When the next blink toggle is due, if anything on screen blinks.
   std::optional<Micros> NextBlinkToggle() const {
+    if (Graphics.active) return std::nullopt;
     const Micros now = SinceStart();
     if (CursorVisible()) return NextToggle(now, kCursorToggleFrames);
     if (CharactersBlink(Video)) return NextToggle(now, kCharacterToggleFrames);
@@ -424,7 +591,7 @@ class WindowBackend final : public Backend {
       return;
     }
     if (code == SDL_SCANCODE_F5 && ControlHeld(held)) {
-      if (key.repeat == 0) WriteScreenshot(RenderFrame(DrawnFrameSource()));
+      if (key.repeat == 0) WriteScreenshot(screenshotFolder_, RenderFrame(DrawnFrameSource()));
       return;
     }
 
@@ -458,6 +625,8 @@ class WindowBackend final : public Backend {
   }
 
   const Clock::time_point start_;
+  const std::string screenshotFolder_;
+  std::unique_ptr<EndSignalWatch> endSignals_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
@@ -481,10 +650,17 @@ bool DisplayNamed() {
 
 std::unique_ptr<Backend> MakeWindowBackend() {
   if (!DisplayNamed()) return nullptr;
-  // SDL's own handlers are kept: they turn SIGINT and SIGTERM into a quit
-  // event and wake the wait, so a signal ends the run like a closed window.
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
-  return std::make_unique<WindowBackend>();
+  // SIGINT and SIGTERM become a quit event, which ends the run like a closed
+  // window. Our own handlers do it where the watch thread runs; SDL's are the
+  // fallback where it cannot.
+  auto endSignals = std::make_unique<EndSignalWatch>();
+  if (endSignals->Ready()) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    SDL_ResetHint(SDL_HINT_NO_SIGNAL_HANDLERS);
+    return nullptr;
+  }
+  endSignals->InstallHandlers();
+  return std::make_unique<WindowBackend>(std::move(endSignals));
 }
 
 }  // namespace vlma1
