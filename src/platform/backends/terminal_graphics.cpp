@@ -301,7 +301,7 @@ struct TerminalGraphicsPainter::Chafa {
     void operator()(ChafaCanvasConfig* config) const { chafa_canvas_config_unref(config); }
   };
   struct CanvasUnref {
-    void operator()(ChafaCanvas* canvas) const { chafa_canvas_unref(canvas); }
+    void operator()(ChafaCanvas* released) const { chafa_canvas_unref(released); }
   };
   struct SymbolMapUnref {
     void operator()(ChafaSymbolMap* map) const { chafa_symbol_map_unref(map); }
