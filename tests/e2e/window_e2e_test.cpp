@@ -23,6 +23,7 @@
 #include <png.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -262,6 +263,8 @@ class VirtualDisplay {
     if (pipe(pipeFds) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
+      // The server goes with the test process however that ends.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
       close(pipeFds[0]);
       const int quiet = open("/dev/null", O_RDWR);
       dup2(quiet, 0);
@@ -414,11 +417,16 @@ class WindowManagerLink {
 
 constexpr const char* kTitle = "Velmora Magazine #1";
 
-// The id of the program's window, once there is one.
-std::optional<std::string> FindWindow(const std::string& display) {
+// The id of the program's window, once there is one: the window of process
+// `pid` when one is given. (A run that has just ended may leave its window
+// on the server for a moment; it is never taken for the next run's.)
+std::optional<std::string> FindWindow(const std::string& display, std::optional<pid_t> pid = std::nullopt) {
+  std::vector<std::string> search = {"xdotool", "search", "--all", "--name"};
+  if (pid) search.insert(search.end(), {"--pid", std::to_string(*pid)});
+  search.push_back(std::string("^") + kTitle + "$");
   std::optional<std::string> id;
   Poll([&] {
-    CommandResult found = RunOn(display, {"xdotool", "search", "--name", std::string("^") + kTitle + "$"});
+    CommandResult found = RunOn(display, search);
     std::istringstream ids(found.out);
     std::string first;
     if (ids >> first) id = first;
@@ -518,7 +526,7 @@ class WindowedRun {
     return Poll([&] { return KeysRead().size() >= count; });
   }
 
-  std::optional<std::string> Window() { return FindWindow(display_); }
+  std::optional<std::string> Window() { return FindWindow(display_, pid_); }
 
   bool Focus(const std::string& window) {
     const CommandResult focus = RunOn(display_, {"xdotool", "windowfocus", "--sync", window});
@@ -1064,9 +1072,14 @@ TEST_F(WindowE2e, ASignalJustBeforeTheWaitForXEventsStillEndsTheWaitForAKey) {
       ActiveBackend->WaitForKey();
     } catch (const ProgramEnd& end) {
       if (end.kind == EndKind::Interrupted && end.code == 1) code = kEndedByTheSignal;
+    } catch (...) {
+      // The child never returns into the test runner.
     }
     if (signalBeforeXWait != 0) code = kSignalNeverRaised;
-    ActiveBackend.reset();
+    try {
+      ActiveBackend.reset();
+    } catch (...) {
+    }
     _exit(code);
   }
   ASSERT_GT(child, 0);
