@@ -91,20 +91,6 @@ void MoveTo(std::string& out, int column, int row) {
   out += 'H';
 }
 
-void AppendColour(std::string& out, int selector, std::uint32_t code, ColourDepth depth) {
-  AppendNumber(out, static_cast<std::uint32_t>(selector));
-  if (depth == ColourDepth::TrueColour) {
-    out += ";2;";
-    AppendNumber(out, (code >> 16) & 0xFF);
-    out += ';';
-    AppendNumber(out, (code >> 8) & 0xFF);
-    out += ';';
-    AppendNumber(out, code & 0xFF);
-  } else {
-    out += ";5;";
-    AppendNumber(out, code & 0xFF);
-  }
-}
 
 // The framebuffer's palette indexes scaled to `width` x `height` by taking
 // the nearest pixel, as a monitor stretches a mode.

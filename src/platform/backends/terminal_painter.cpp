@@ -33,7 +33,8 @@ int SquaredDistance(int r1, int g1, int b1, int r2, int g2, int b2) {
 
 void AppendNumber(std::string& out, std::uint32_t value) { out += std::to_string(value); }
 
-// The SGR parameters that select a colour code as foreground (38) or background (48).
+}  // namespace
+
 void AppendColour(std::string& out, int selector, std::uint32_t code, ColourDepth depth) {
   AppendNumber(out, static_cast<std::uint32_t>(selector));
   if (depth == ColourDepth::TrueColour) {
@@ -48,8 +49,6 @@ void AppendColour(std::string& out, int selector, std::uint32_t code, ColourDept
     AppendNumber(out, code);
   }
 }
-
-}  // namespace
 
 ColourDepth ColourDepthFor(std::string_view colorterm) {
   return colorterm == "truecolor" || colorterm == "24bit" ? ColourDepth::TrueColour : ColourDepth::Xterm256;

@@ -46,6 +46,10 @@ ColourDepth ColourDepthFor(std::string_view colorterm);
 // are never chosen: users and themes redefine them.
 std::uint8_t NearestXterm256(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
+// Appends the SGR parameters that select colour `code` (as Cell colours are
+// coded) as foreground (selector 38) or background (48).
+void AppendColour(std::string& out, int selector, std::uint32_t code, ColourDepth depth);
+
 enum class CursorShapes : std::uint8_t {
   Decscusr,  // the terminal takes CSI n SP q
   Fixed,     // the terminal's own cursor shape is left alone (the Linux console)
