@@ -36,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -219,6 +220,24 @@ std::string Describe(const std::array<std::uint8_t, 3>& c) {
 // pixel seen at the window pixel nearest the centre of its stretched image,
 // and everything outside the area is black. Returns what differs first, or
 // nothing. The window sizes the tests use give whole-pixel areas.
+// The frame pixels a window pixel may show along one axis: the one under its
+// centre, and its neighbour as well when the centre falls within 1/32 of a
+// pixel of their border, where a renderer's rounding may pick either.
+std::vector<int> SampledPixels(int windowPixel, int areaSize, int frameSize) {
+  const long long twice = static_cast<long long>(2 * windowPixel + 1) * frameSize;  // the centre, times 2 x areaSize
+  const int pixel = static_cast<int>(twice / (2 * areaSize));
+  const long long within = twice % (2 * areaSize);
+  std::vector<int> pixels = {pixel};
+  if (within * 32 < 2 * areaSize && pixel > 0) pixels.push_back(pixel - 1);
+  if ((2 * areaSize - within) * 32 < 2 * areaSize && pixel + 1 < frameSize) pixels.push_back(pixel + 1);
+  return pixels;
+}
+
+// Why a window does not show `frame` at 4:3 with nearest-pixel scaling and
+// black bars, or nothing when it does. Every window pixel is checked against
+// the frame pixel under its centre: that holds whether the frame is enlarged
+// (each frame pixel then lies under some window pixel's centre, so all of it
+// is seen) or reduced (1024x768 in a smaller window).
 std::optional<std::string> WindowDifference(const Image& window, const Image& frame) {
   int areaWidth = window.width;
   int areaHeight = window.height;
@@ -231,20 +250,24 @@ std::optional<std::string> WindowDifference(const Image& window, const Image& fr
   const int top = (window.height - areaHeight) / 2;
 
   for (int y = 0; y < window.height; ++y) {
+    const bool rowInside = y >= top && y < top + areaHeight;
+    const std::vector<int> rows = rowInside ? SampledPixels(y - top, areaHeight, frame.height) : std::vector<int>{};
     for (int x = 0; x < window.width; ++x) {
-      const bool inside = x >= left && x < left + areaWidth && y >= top && y < top + areaHeight;
-      if (!inside && window.At(x, y) != std::array<std::uint8_t, 3>{0, 0, 0}) {
-        return "window pixel " + std::to_string(x) + "," + std::to_string(y) + " outside the picture is " + Describe(window.At(x, y));
+      const bool inside = rowInside && x >= left && x < left + areaWidth;
+      if (!inside) {
+        if (window.At(x, y) != std::array<std::uint8_t, 3>{0, 0, 0}) {
+          return "window pixel " + std::to_string(x) + "," + std::to_string(y) + " outside the picture is " + Describe(window.At(x, y));
+        }
+        continue;
       }
-    }
-  }
-  for (int sy = 0; sy < frame.height; ++sy) {
-    const int y = top + (2 * sy + 1) * areaHeight / (2 * frame.height);
-    for (int sx = 0; sx < frame.width; ++sx) {
-      const int x = left + (2 * sx + 1) * areaWidth / (2 * frame.width);
-      if (window.At(x, y) != frame.At(sx, sy)) {
-        return "frame pixel " + std::to_string(sx) + "," + std::to_string(sy) + " is " + Describe(frame.At(sx, sy)) + " but window pixel " +
-               std::to_string(x) + "," + std::to_string(y) + " is " + Describe(window.At(x, y));
+      const std::vector<int> columns = SampledPixels(x - left, areaWidth, frame.width);
+      bool shown = false;
+      for (const int sy : rows) {
+        for (const int sx : columns) shown = shown || window.At(x, y) == frame.At(sx, sy);
+      }
+      if (!shown) {
+        return "window pixel " + std::to_string(x) + "," + std::to_string(y) + " is " + Describe(window.At(x, y)) + " but frame pixel " +
+               std::to_string(columns[0]) + "," + std::to_string(rows[0]) + " under it is " + Describe(frame.At(columns[0], rows[0]));
       }
     }
   }
@@ -894,6 +917,48 @@ TEST_F(WindowE2e, ThePictureViewerFillsThe4To3AreaInGraphicsModesAndEnterEndsIt)
     EXPECT_EQ(Joined(run.KeysRead()), "13 ");
     EXPECT_EQ(run.CountInTrace("graph init driver=11 mode=" + std::to_string(c.mode) + " result=0"), 1);
     EXPECT_EQ(run.CountInTrace("graph close"), 1);
+  }
+}
+
+// The issue's three pictures, each in every mode, show in the window as the
+// decoder draws them (vlma1-inspect's rendering of the same mode). 1024x768
+// is reduced into the 960x720 window, and shown pixel for pixel in a window
+// of its own size.
+TEST_F(WindowE2e, TheIssuesPicturesShowInEveryModeAsTheDecoderDrawsThem) {
+  const std::filesystem::path references = MakeRunDir();
+  const std::shared_ptr<void> cleanup(nullptr, [&](void*) { std::filesystem::remove_all(references); });
+  for (const int item : {1, 2, 3}) {
+    for (int mode = 0; mode <= 4; ++mode) {
+      SCOPED_TRACE("picture " + std::to_string(item) + " in mode " + std::to_string(mode));
+      const std::filesystem::path reference = references / ("p" + std::to_string(item) + "m" + std::to_string(mode) + ".png");
+      const CommandResult drawn = RunOn(DisplayName(), {VLMA1_INSPECT_TOOL, "picture", std::to_string(item), references.string(), "--png",
+                                                        reference.string(), "--mode", std::to_string(mode)});
+      ASSERT_EQ(drawn.status, 0) << drawn.err;
+      const std::optional<Image> frame = ReadPng(reference);
+      ASSERT_TRUE(frame.has_value());
+
+      WindowedRun run(DisplayName(), {"view", std::to_string(item), ".", "--mode", std::to_string(mode)}, {}, VLMA1_INSPECT_TOOL);
+      std::optional<std::string> window = run.Window();
+      ASSERT_TRUE(window.has_value()) << "no window titled " << kTitle;
+      EXPECT_EQ(WaitUntilWindowShows(run, *window, *frame, 960, 720), std::nullopt);
+      if (mode == 4) {
+        RunOn(DisplayName(), {"xdotool", "windowmove", "--sync", *window, "0", "0"});
+        RunOn(DisplayName(), {"xdotool", "windowsize", "--sync", *window, "1024", "768"});
+        std::optional<std::string> difference = "no screenshot";
+        Poll([&] {
+          const std::optional<Image> shot = run.Screenshot(*window);
+          if (!shot) return false;
+          difference = shot->width == 1024 && shot->height == 768 && shot->rgb == frame->rgb
+                           ? std::nullopt
+                           : std::optional<std::string>("the 1024x768 window is not the frame: " + WindowDifference(*shot, *frame).value_or("?"));
+          return !difference.has_value();
+        });
+        EXPECT_EQ(difference, std::nullopt);
+      }
+      ASSERT_TRUE(run.Focus(*window));
+      ASSERT_TRUE(run.Type({"Return"}));
+      EXPECT_EQ(run.WaitForExit(), 0);
+    }
   }
 }
 
