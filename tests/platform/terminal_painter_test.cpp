@@ -1,11 +1,15 @@
 // Checks the terminal painter by replaying its bytes into a small virtual
 // terminal and comparing the cells the terminal then shows (glyph, colours,
 // blink) with what video memory and the DAC say: the first frame draws every
-// cell, later frames only what changed, styles go out only where they change,
-// a fade step shows its new colours, no byte of video memory reaches the
-// terminal as a control character, 256-colour mode picks the nearest colour,
-// the screen is centred in a large terminal and replaced by a request in a
-// small one, and the cursor is placed, shaped and hidden as the PC says.
+// cell, later frames only the cells whose look changed as the eye sees it
+// (blanks by their background, full blocks by their foreground), styles go
+// out only where they change, cursor moves are the shortest and short gaps
+// are written over, a fade step shows its new colours and a fade of a blank
+// screen sends nothing, no byte of video memory reaches the terminal as a
+// control character, 256-colour mode picks the nearest colour, the screen is
+// centred in a large terminal and replaced by a request in a small one, and
+// the cursor is placed, shaped and hidden as the PC says. (Whole sessions go
+// through libvterm in terminal_replay_test.cpp.)
 #include "platform/backends/terminal_painter.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/text_renderer.h"
 #include "platform/video.h"
 
 namespace vlma1 {
@@ -44,8 +49,10 @@ int Distance(Rgb a, Rgb b) { return (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a
 
 // ---------------------------------------------------------------------------
 // A virtual terminal that understands what a terminal painter may send (CUP,
-// SGR 0/1/5/7/22/25/27/38/48, ED 2, DECTCEM, DECSCUSR, UTF-8 text) and notes
-// every other byte or sequence as a problem.
+// CUU, CUD, CUF, CUB, CNL, CPL, CHA, SGR 0/1/5/7/22/25/27/38/48, ED 2,
+// DECTCEM, DECSCUSR, UTF-8 text) and notes every other byte or sequence as a
+// problem, as it does a move whose outcome terminals disagree on: any but
+// CUP while a wrap is pending.
 
 struct VtCell {
   char32_t glyph = U' ';
@@ -74,6 +81,11 @@ class VirtualTerminal {
         i = Text(bytes, i);
       }
     }
+  }
+
+  void SetCursor(int column, int row) {
+    cursorColumn = column;
+    cursorRow = row;
   }
 
   const VtCell& At(int column, int row) const { return cells_[static_cast<std::size_t>(row * columns_ + column)]; }
@@ -192,6 +204,16 @@ class VirtualTerminal {
       cursorRow = std::clamp(param(0, 1), 1, rows_) - 1;
       cursorColumn = std::clamp(param(1, 1), 1, columns_) - 1;
       pendingWrap_ = false;
+    } else if (final >= 'A' && final <= 'G') {
+      if (pendingWrap_) problems.push_back(std::string("relative move ") + final + " with a wrap pending");
+      const int count = param(0, 1);
+      if (final == 'A' || final == 'F') cursorRow = std::max(cursorRow - count, 0);
+      if (final == 'B' || final == 'E') cursorRow = std::min(cursorRow + count, rows_ - 1);
+      if (final == 'C') cursorColumn = std::min(cursorColumn + count, columns_ - 1);
+      if (final == 'D') cursorColumn = std::max(cursorColumn - count, 0);
+      if (final == 'E' || final == 'F') cursorColumn = 0;
+      if (final == 'G') cursorColumn = std::clamp(count, 1, columns_) - 1;
+      pendingWrap_ = false;
     } else if (final == 'J' && param(0, 0) == 2) {
       for (VtCell& cell : cells_) cell = VtCell{U' ', std::nullopt, pen_.background, std::nullopt, pen_.backgroundIndex, false};
     } else if (final == 'm') {
@@ -258,19 +280,31 @@ Rgb ColourOf(const VideoState& video, int colourNumber) {
   return {DacLevelTo8Bit(video.dac[entry]), DacLevelTo8Bit(video.dac[entry + 1]), DacLevelTo8Bit(video.dac[entry + 2])};
 }
 
+// What the eye sees of a cell: a glyph without a pixel in the VGA face shows
+// neither its foreground nor its blinking; one that fills its cell shows its
+// background only while it blinks.
 struct Expected {
   char32_t glyph;
   Rgb foreground, background;
   bool blink;
+  bool foregroundSeen, backgroundSeen, blinkSeen;
 };
 
 Expected ExpectedCell(const VideoState& video, int index) {
   const std::uint8_t character = video.text[static_cast<std::size_t>(index * 2)];
   const std::uint8_t attribute = video.text[static_cast<std::size_t>(index * 2 + 1)];
   const bool blinkMode = video.blink == BlinkMode::Blink;
-  const char32_t glyph = character == 0 || character == 0xFF ? U' ' : static_cast<char32_t>(Cp437ToUnicode(character));
-  return {glyph, ColourOf(video, attribute & 0x0F), ColourOf(video, blinkMode ? (attribute >> 4) & 7 : attribute >> 4),
-          blinkMode && (attribute & 0x80) != 0};
+  const bool blinks = blinkMode && (attribute & 0x80) != 0;
+  const auto& rows = VgaGlyph9x16(character);
+  const bool blank = std::all_of(rows.begin(), rows.end(), [](std::uint16_t row) { return row == 0; });
+  const bool full = std::all_of(rows.begin(), rows.end(), [](std::uint16_t row) { return row == (1u << kGlyphWidth) - 1; });
+  return {blank ? U' ' : static_cast<char32_t>(Cp437ToUnicode(character)),
+          ColourOf(video, attribute & 0x0F),
+          ColourOf(video, blinkMode ? (attribute >> 4) & 7 : attribute >> 4),
+          blinks,
+          !blank,
+          !full || blinks,
+          !blank};
 }
 
 // Compares the 80x25 area at (left, top) of the terminal with video memory.
@@ -287,8 +321,8 @@ void ExpectShows(const VirtualTerminal& vt, const VideoState& video, ColourDepth
   for (int i = 0; i < kTextColumns * kTextRows && mismatches < 5; ++i) {
     const VtCell& cell = vt.At(left + i % kTextColumns, top + i / kTextColumns);
     const Expected want = ExpectedCell(video, i);
-    if (cell.glyph == want.glyph && colourMatches(cell.foreground, want.foreground) &&
-        colourMatches(cell.background, want.background) && cell.blink == want.blink) {
+    if (cell.glyph == want.glyph && (!want.foregroundSeen || colourMatches(cell.foreground, want.foreground)) &&
+        (!want.backgroundSeen || colourMatches(cell.background, want.background)) && (!want.blinkSeen || cell.blink == want.blink)) {
       continue;
     }
     ++mismatches;
@@ -409,10 +443,12 @@ TEST(TerminalPainter, StylesAreSentOnlyWhereTheyDifferFromTheCellBefore) {
     SCOPED_TRACE(depth == ColourDepth::TrueColour ? "24-bit" : "256 colours");
     Rig rig(depth);
     VideoState video = QuietScreen();
-    // Row 3: a run of yellow on blue, then blinking red on grey.
+    // Row 3: a run of yellow on blue, then blinking red on grey, in letters.
+    for (int column = 10; column < 25; ++column) video.text[static_cast<std::size_t>(CellIndex(column, 3) * 2)] = 'w';
     for (int column = 10; column < 20; ++column) video.text[static_cast<std::size_t>(CellIndex(column, 3) * 2 + 1)] = 0x1E;
     for (int column = 20; column < 25; ++column) video.text[static_cast<std::size_t>(CellIndex(column, 3) * 2 + 1)] = 0xF4;
     rig.Paint(video);
+    ExpectShows(rig.vt, video, depth);
     EXPECT_EQ(rig.vt.redundantSgrParameters, 0);
     // SGR 0 with the clear, then one SGR for each change of style between written cells.
     EXPECT_EQ(rig.vt.sgrSequences, 1 + rig.vt.styleChanges);
@@ -420,17 +456,228 @@ TEST(TerminalPainter, StylesAreSentOnlyWhereTheyDifferFromTheCellBefore) {
   }
 }
 
+// What a cell does not show (a blank's foreground and blink, a steady full
+// block's background) is left as the pen has it, or set for the next cell
+// when an SGR goes out anyway: each row below needs this many SGRs.
+TEST(TerminalPainter, WhatACellDoesNotShowCostsNoSgr) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> cells;  // character, attribute from column 1
+    int sgrs;
+  };
+  const Case cases[] = {
+      {"blanks of any foreground between grey letters", {{'a', 0x07}, {' ', 0x0E}, {0x00, 0x0C}, {0xFF, 0x09}, {'b', 0x07}}, 1},
+      {"blinking blanks", {{'a', 0x07}, {' ', 0x87}, {' ', 0x8E}, {'b', 0x07}}, 1},
+      {"full blocks on any background", {{0xDB, 0x07}, {0xDB, 0x17}, {0xDB, 0x47}, {'b', 0x07}}, 1},
+      // ... then black for the blanks after it.
+      {"a blank on blue takes the yellow of the letter after it", {{'a', 0x07}, {' ', 0x17}, {'b', 0x1E}}, 3},
+      {"a blinking full block shows its background", {{0xDB, 0x07}, {0xDB, 0x97}, {'b', 0x07}}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig rig;
+    VideoState video = QuietScreen();
+    video.text.fill(0);  // black blanks
+    for (std::size_t i = 0; i < c.cells.size(); ++i) {
+      video.text[i * 2] = c.cells[i].first;
+      video.text[i * 2 + 1] = c.cells[i].second;
+    }
+    rig.Paint(video);
+    ExpectShows(rig.vt, video, rig.depth);
+    EXPECT_EQ(rig.vt.sgrSequences, 1 + c.sgrs) << "SGR 0 with the clear, then " << c.sgrs;
+  }
+}
+
+// The second frame changes one cell; whether it is sent depends on what the
+// eye sees of the cell before and after, not on its bytes.
+TEST(TerminalPainter, CellsAreComparedByWhatTheEyeSees) {
+  struct Case {
+    const char* what;
+    std::uint8_t character, attribute;  // before
+    std::uint8_t newCharacter, newAttribute;
+    BlinkMode mode;
+    bool sent;
+  };
+  const Case cases[] = {
+      {"a blank's foreground", ' ', 0x07, ' ', 0x0E, BlinkMode::Blink, false},
+      {"one blank for another", ' ', 0x07, 0x00, 0x0C, BlinkMode::Blink, false},
+      {"byte 255 for a space", ' ', 0x07, 0xFF, 0x01, BlinkMode::Blink, false},
+      {"a blank starts blinking", ' ', 0x07, ' ', 0x87, BlinkMode::Blink, false},
+      {"a blank's background", ' ', 0x07, ' ', 0x17, BlinkMode::Blink, true},
+      {"a blank's bright background", ' ', 0x07, ' ', 0x87, BlinkMode::BrightBackground, true},
+      {"a full block's background", 0xDB, 0x0E, 0xDB, 0x1E, BlinkMode::Blink, false},
+      {"a full block's foreground", 0xDB, 0x0E, 0xDB, 0x0C, BlinkMode::Blink, true},
+      {"a full block starts blinking", 0xDB, 0x0E, 0xDB, 0x8E, BlinkMode::Blink, true},
+      {"a blinking full block's background", 0xDB, 0x8E, 0xDB, 0x9E, BlinkMode::Blink, true},
+      {"a letter starts blinking", 'A', 0x07, 'A', 0x87, BlinkMode::Blink, true},
+      {"a letter's background", 'A', 0x07, 'A', 0x17, BlinkMode::Blink, true},
+      {"a letter's foreground", 'A', 0x07, 'A', 0x0F, BlinkMode::Blink, true},
+      {"a letter on a blank", ' ', 0x07, 'A', 0x07, BlinkMode::Blink, true},
+      {"a blank on a letter", 'A', 0x07, ' ', 0x07, BlinkMode::Blink, true},
+      {"a blank on a full block of its background's colour", 0xDB, 0x00, ' ', 0x07, BlinkMode::Blink, true},
+      {"a shade for a full block", 0xDB, 0x07, 0xB2, 0x07, BlinkMode::Blink, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig rig;
+    VideoState video = QuietScreen();
+    video.blink = c.mode;
+    const std::size_t at = static_cast<std::size_t>(CellIndex(40, 12) * 2);
+    video.text[at] = c.character;
+    video.text[at + 1] = c.attribute;
+    rig.Paint(video);
+    video.text[at] = c.newCharacter;
+    video.text[at + 1] = c.newAttribute;
+    rig.Paint(video);
+    EXPECT_EQ(rig.vt.written, c.sent ? std::vector<int>{CellIndex(40, 12)} : std::vector<int>{});
+    ExpectShows(rig.vt, video, rig.depth);
+  }
+}
+
+TEST(TerminalPainter, ColoursThatLookTheSameThroughTheDacAreNotSentAgain) {
+  Rig rig;
+  VideoState video = QuietScreen();
+  video.dac[1 * 3 + 2] = 0;  // blue as black as black
+  rig.Paint(video);
+  for (std::size_t i = 1; i < video.text.size(); i += 2) video.text[i] = 0x17;  // grey on blue
+  EXPECT_EQ(rig.painter.Paint(video), "");
+}
+
+// The fades of the start and the end: a screen of black blanks shows no
+// change at all, the DOS prompt only in its letters.
+TEST(TerminalPainter, AFadeSendsOnlyTheCellsItVisiblyChanges) {
+  for (ColourDepth depth : {ColourDepth::TrueColour, ColourDepth::Xterm256}) {
+    SCOPED_TRACE(depth == ColourDepth::TrueColour ? "24-bit" : "256 colours");
+    Rig black(depth);
+    Rig prompt(depth);
+    VideoState blank = QuietScreen();
+    for (std::size_t i = 0; i < blank.text.size(); i += 2) blank.text[i] = ' ';
+    VideoState dos = QuietScreen();
+    black.Paint(blank);
+    prompt.Paint(dos);
+    std::vector<int> letters;
+    for (int column = 1; column <= 14; ++column) letters.push_back(CellIndex(column, 1));
+
+    for (int step = 0; step < 63; ++step) {
+      for (VideoState* video : {&blank, &dos}) {
+        for (std::uint8_t& level : video->dac) level = level > 0 ? static_cast<std::uint8_t>(level - 1) : 0;
+      }
+      EXPECT_EQ(black.painter.Paint(blank), "") << "step " << step;
+      prompt.Paint(dos);
+      if (!prompt.vt.written.empty()) {
+        EXPECT_EQ(prompt.vt.written, letters) << "step " << step;
+      }
+      ExpectShows(prompt.vt, dos, depth);
+    }
+  }
+}
+
+// Changed cells on one row, the gap between them unchanged: a short gap is
+// written over (fewer bytes than a move: CUF n is at least 3), a long one, or
+// one in other colours, is moved across.
+TEST(TerminalPainter, ShortGapsAreWrittenOverAndLongOnesMovedAcross) {
+  struct Case {
+    int gap;
+    std::uint8_t gapAttribute;
+    bool writtenOver;
+  };
+  const Case cases[] = {
+      {1, 0x07, true}, {2, 0x07, true}, {3, 0x07, true}, {4, 0x07, false}, {12, 0x07, false},
+      {1, 0x1E, false},  // a gap in other colours would need two SGRs
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "gap " << c.gap << ", attribute " << int{c.gapAttribute});
+    Rig rig;
+    VideoState video = QuietScreen();
+    for (int column = 20; column < 20 + c.gap; ++column) {
+      video.text[static_cast<std::size_t>(CellIndex(column, 5) * 2)] = 'g';
+      video.text[static_cast<std::size_t>(CellIndex(column, 5) * 2 + 1)] = c.gapAttribute;
+    }
+    rig.Paint(video);
+    video.text[static_cast<std::size_t>(CellIndex(19, 5) * 2)] = 'x';
+    video.text[static_cast<std::size_t>(CellIndex(20 + c.gap, 5) * 2)] = 'y';
+    rig.Paint(video);
+    std::vector<int> expected = {CellIndex(19, 5)};
+    if (c.writtenOver) {
+      for (int column = 20; column < 20 + c.gap; ++column) expected.push_back(CellIndex(column, 5));
+    }
+    expected.push_back(CellIndex(20 + c.gap, 5));
+    EXPECT_EQ(rig.vt.written, expected);
+    ExpectShows(rig.vt, video, rig.depth);
+  }
+}
+
+// Each move from a known place (or none) to a target: the bytes expected,
+// which the virtual terminal must follow there.
+TEST(TerminalPainter, CursorMovesAreTheShortest) {
+  struct Case {
+    std::optional<TerminalCursor> from;
+    int column, row;
+    std::string_view bytes;
+  };
+  const Case cases[] = {
+      {std::nullopt, 0, 0, "\x1b[H"},
+      {std::nullopt, 4, 0, "\x1b[;5H"},
+      {std::nullopt, 0, 9, "\x1b[10H"},
+      {std::nullopt, 9, 9, "\x1b[10;10H"},
+      {TerminalCursor{5, 3}, 5, 3, ""},
+      {TerminalCursor{5, 3}, 6, 3, "\x1b[C"},
+      {TerminalCursor{5, 3}, 4, 3, "\x1b[D"},
+      {TerminalCursor{15, 3}, 2, 3, "\x1b[13D"},
+      {TerminalCursor{5, 3}, 17, 3, "\x1b[12C"},
+      {TerminalCursor{40, 3}, 0, 3, "\x1b[G"},
+      {TerminalCursor{40, 3}, 1, 3, "\x1b[39D"},
+      {TerminalCursor{30, 3}, 0, 4, "\x1b[E"},
+      {TerminalCursor{30, 3}, 0, 6, "\x1b[7H"},
+      {TerminalCursor{30, 3}, 0, 12, "\x1b[9E"},
+      {TerminalCursor{30, 15}, 0, 10, "\x1b[5F"},
+      {TerminalCursor{30, 3}, 1, 4, "\x1b[5;2H"},
+      {TerminalCursor{30, 12}, 1, 13, "\x1b[E\x1b[C"},
+      {TerminalCursor{10, 10}, 10, 2, "\x1b[8A"},
+      {TerminalCursor{10, 10}, 12, 11, "\x1b[B\x1b[2C"},
+      {TerminalCursor{70, 20}, 5, 2, "\x1b[3;6H"},
+      {TerminalCursor{79, 3}, 0, 4, "\x1b[E"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "to " << c.column << "," << c.row);
+    const std::string bytes = CursorMove(c.from, c.column, c.row);
+    EXPECT_EQ(bytes, c.bytes);
+    VirtualTerminal vt(80, 25);
+    if (c.from) vt.SetCursor(c.from->column, c.from->row);
+    vt.Replay(bytes);
+    EXPECT_EQ(vt.problems, std::vector<std::string>{});
+    EXPECT_EQ(vt.cursorColumn, c.column);
+    EXPECT_EQ(vt.cursorRow, c.row);
+  }
+}
+
+// The glyphs the painter takes as blank or full are those of the VGA face:
+// no pixel, or every pixel, of the 9x16 cell set.
+TEST(TerminalPainter, GlyphInkFollowsTheVgaFace) {
+  for (int c = 0; c < 256; ++c) {
+    const auto& rows = VgaGlyph9x16(static_cast<std::uint8_t>(c));
+    const bool none = std::all_of(rows.begin(), rows.end(), [](std::uint16_t row) { return row == 0; });
+    const bool full = std::all_of(rows.begin(), rows.end(), [](std::uint16_t row) { return row == (1u << kGlyphWidth) - 1; });
+    EXPECT_EQ(InkOf(static_cast<std::uint8_t>(c)), none ? GlyphInk::None : full ? GlyphInk::Full : GlyphInk::Some) << "byte " << c;
+  }
+}
+
 TEST(TerminalPainter, DacChangeRepaintsTheCellsWhoseColoursItChanges) {
   Rig rig;
   VideoState video = QuietScreen();
-  video.text[static_cast<std::size_t>(CellIndex(40, 12) * 2 + 1)] = 0x6E;  // yellow on brown (DAC 20)
+  video.text[static_cast<std::size_t>(CellIndex(40, 12) * 2 + 1)] = 0x6E;  // a blank on brown (DAC 20)
   rig.Paint(video);
 
-  // A fade step: every component one level down.
+  // A fade step: every component one level down. Black stays black, so of
+  // the grey-on-black screen only the letters of the prompt change, and the
+  // blank on brown.
   for (std::uint8_t& level : video.dac) level = level > 0 ? static_cast<std::uint8_t>(level - 1) : 0;
   rig.Paint(video);
   ExpectShows(rig.vt, video, rig.depth);
-  EXPECT_EQ(rig.vt.written.size(), std::size_t{kTextColumns * kTextRows}) << "every cell has a grey foreground";
+  std::vector<int> changed;
+  for (int column = 1; column <= 14; ++column) changed.push_back(CellIndex(column, 1));
+  changed.push_back(CellIndex(40, 12));
+  EXPECT_EQ(rig.vt.written, changed);
 
   // DAC entry 6 is not shown by any text colour (brown is entry 20): nothing to send.
   video.dac[6 * 3] = 63;

@@ -2,7 +2,9 @@
 #include "platform/backends/terminal_painter.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "platform/cp437.h"
 
@@ -33,6 +35,15 @@ int SquaredDistance(int r1, int g1, int b1, int r2, int g2, int b2) {
 
 void AppendNumber(std::string& out, std::uint32_t value) { out += std::to_string(value); }
 
+// CSI n and a final byte, n left out where it is 1 (the default).
+void AppendRelativeMove(std::string& out, int count, char final) {
+  out += "\x1b[";
+  if (count != 1) AppendNumber(out, static_cast<std::uint32_t>(count));
+  out += final;
+}
+
+std::size_t Utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
 }  // namespace
 
 void AppendColour(std::string& out, int selector, std::uint32_t code, ColourDepth depth) {
@@ -48,6 +59,42 @@ void AppendColour(std::string& out, int selector, std::uint32_t code, ColourDept
     out += ";5;";
     AppendNumber(out, code);
   }
+}
+
+std::string CursorMove(const std::optional<TerminalCursor>& from, int column, int row) {
+  if (from == TerminalCursor{column, row}) return {};
+
+  // CUP, with row 1 and column 1 left out as its defaults.
+  std::string best = "\x1b[";
+  if (row > 0) AppendNumber(best, static_cast<std::uint32_t>(row + 1));
+  if (column > 0) {
+    best += ';';
+    AppendNumber(best, static_cast<std::uint32_t>(column + 1));
+  }
+  best += 'H';
+  if (!from) return best;
+  auto consider = [&](std::string candidate) {
+    if (candidate.size() < best.size()) best = std::move(candidate);
+  };
+
+  // Up or down, then right or left, from where the cursor is.
+  const int down = row - from->row;
+  const int right = column - from->column;
+  std::string relative;
+  if (down != 0) AppendRelativeMove(relative, std::abs(down), down > 0 ? 'B' : 'A');
+  if (right != 0) AppendRelativeMove(relative, std::abs(right), right > 0 ? 'C' : 'D');
+  consider(std::move(relative));
+
+  // To the start of the line (CNL, CPL, or CHA on the same row), then right.
+  std::string fromStart;
+  if (down == 0) {
+    fromStart = "\x1b[G";
+  } else {
+    AppendRelativeMove(fromStart, std::abs(down), down > 0 ? 'E' : 'F');
+  }
+  if (column > 0) AppendRelativeMove(fromStart, column, 'C');
+  consider(std::move(fromStart));
+  return best;
 }
 
 ColourDepth ColourDepthFor(std::string_view colorterm) {
@@ -100,55 +147,125 @@ std::uint32_t TerminalPainter::ColourCode(const VideoState& video, int colourNum
   return (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
 }
 
+// Every cell as the eye sees it: glyph and colour codes, with what a blank or
+// a steady full block does not show left kUnseen.
+TerminalPainter::Frame TerminalPainter::Looks(const VideoState& video) const {
+  std::array<std::uint32_t, 16> colours{};
+  for (int n = 0; n < 16; ++n) colours[static_cast<std::size_t>(n)] = ColourCode(video, n);
+  const bool blinkMode = video.blink == BlinkMode::Blink;
+  Frame frame;
+  for (std::size_t i = 0; i < frame.size(); ++i) {
+    const std::uint8_t character = video.text[i * 2];
+    const std::uint8_t attribute = video.text[i * 2 + 1];
+    const bool blinks = blinkMode && (attribute & 0x80) != 0;
+    const std::uint32_t foreground = colours[attribute & 0x0F];
+    const std::uint32_t background = colours[blinkMode ? (attribute >> 4) & 0x07 : attribute >> 4];
+    const char32_t glyph = Cp437ToUnicode(character);
+    const Blink blink = blinks ? Blink::On : Blink::Off;
+    switch (InkOf(character)) {
+      case GlyphInk::None: frame[i] = Cell{U' ', kUnseen, background, Blink::Unseen}; break;
+      case GlyphInk::Full: frame[i] = Cell{glyph, foreground, blinks ? background : kUnseen, blink}; break;
+      case GlyphInk::Some: frame[i] = Cell{glyph, foreground, background, blink}; break;
+    }
+  }
+  return frame;
+}
+
+// The pen that shows `cell`: what the cell shows, the rest as it was.
+TerminalPainter::Pen TerminalPainter::Adopt(Pen pen, const Cell& cell) {
+  if (cell.foreground != kUnseen) pen.foreground = cell.foreground;
+  if (cell.background != kUnseen) pen.background = cell.background;
+  if (cell.blink != Blink::Unseen) pen.blink = cell.blink == Blink::On;
+  return pen;
+}
+
+// One SGR naming only what differs between the pens; nothing when they agree.
+void TerminalPainter::AppendSgr(const Pen& from, const Pen& to, std::string& out) const {
+  if (from == to) return;
+  out += "\x1b[";
+  const std::size_t first = out.size();
+  auto separate = [&] {
+    if (out.size() > first) out += ';';
+  };
+  if (to.blink != from.blink) out += to.blink ? "5" : "25";
+  if (to.foreground != from.foreground) {
+    separate();
+    AppendColour(out, 38, to.foreground, depth_);
+  }
+  if (to.background != from.background) {
+    separate();
+    AppendColour(out, 48, to.background, depth_);
+  }
+  out += 'm';
+}
+
 void TerminalPainter::ClearTerminal(std::string& out) {
   out += "\x1b[0m\x1b[2J";
   pen_ = Pen{};
   at_.reset();
 }
 
-void TerminalPainter::MoveTo(Place place, std::string& out) {
-  if (at_ == place) return;
-  out += "\x1b[";
-  AppendNumber(out, static_cast<std::uint32_t>(place.row + 1));
-  out += ';';
-  AppendNumber(out, static_cast<std::uint32_t>(place.column + 1));
-  out += 'H';
-  at_ = place;
+void TerminalPainter::MoveTo(int column, int row, std::string& out) {
+  out += CursorMove(at_, column, row);
+  at_ = TerminalCursor{column, row};
 }
 
-void TerminalPainter::UsePen(const Cell& cell, std::string& out) {
-  std::string parameters;
-  auto separate = [&] {
-    if (!parameters.empty()) parameters += ';';
-  };
-  if (cell.blink != pen_.blink) {
-    separate();
-    parameters += cell.blink ? "5" : "25";
-  }
-  if (pen_.foreground != cell.foreground) {
-    separate();
-    AppendColour(parameters, 38, cell.foreground, depth_);
-  }
-  if (pen_.background != cell.background) {
-    separate();
-    AppendColour(parameters, 48, cell.background, depth_);
-  }
-  if (parameters.empty()) return;
-  out += "\x1b[" + parameters + "m";
-  pen_ = Pen{cell.foreground, cell.background, cell.blink};
+// What writing `cell` with the terminal's pen at `pen` sends.
+std::size_t TerminalPainter::WriteBytes(const Pen& pen, const Cell& cell) const {
+  scratch_.clear();
+  AppendSgr(pen, Adopt(pen, cell), scratch_);
+  return scratch_.size() + Utf8Length(cell.glyph);
 }
 
 // Writes a glyph where the terminal's cursor is and follows the cursor. At the
-// last column the terminal holds the cursor there with a pending wrap, so its
-// place counts as unknown until the next move.
-void TerminalPainter::Write(const Cell& cell, std::string& out) {
-  UsePen(cell, out);
+// last column the terminal holds the cursor there with a wrap pending, which
+// terminals resolve differently on the next move, so its place counts as
+// unknown until a CUP. When the pen must change anyway, what this cell does
+// not show is set as `ahead` says the cells after it want it, which may spare
+// them an SGR of their own.
+void TerminalPainter::Write(const Cell& cell, const Cell& ahead, std::string& out) {
+  Pen to = Adopt(pen_, cell);
+  if (to != pen_) {
+    if (cell.foreground == kUnseen && ahead.foreground != kUnseen) to.foreground = ahead.foreground;
+    if (cell.background == kUnseen && ahead.background != kUnseen) to.background = ahead.background;
+    if (cell.blink == Blink::Unseen && ahead.blink != Blink::Unseen) to.blink = ahead.blink == Blink::On;
+  }
+  AppendSgr(pen_, to, out);
+  pen_ = to;
   AppendUtf8(out, cell.glyph);
   if (at_ && at_->column + 1 < size_.columns) {
     ++at_->column;
   } else {
     at_.reset();
   }
+}
+
+// Brings the terminal's cursor to a cell of the frame: the shortest move, or,
+// on the same row a little ahead, the unchanged cells in between written over
+// again when that sends fewer bytes.
+void TerminalPainter::Reach(int cell, const Frame& frame, std::string& out) {
+  const int left = (size_.columns - kTextColumns) / 2;
+  const int column = left + cell % kTextColumns;
+  const int row = (size_.rows - kTextRows) / 2 + cell / kTextColumns;
+  const std::string move = CursorMove(at_, column, row);
+  if (move.empty()) return;
+
+  if (at_ && at_->row == row && at_->column >= left && at_->column < column &&
+      static_cast<std::size_t>(column - at_->column) < move.size()) {
+    const int from = cell - (column - at_->column);
+    Pen pen = pen_;
+    std::size_t over = 0;
+    for (int k = from; k < cell; ++k) {
+      over += WriteBytes(pen, frame[static_cast<std::size_t>(k)]);
+      pen = Adopt(pen, frame[static_cast<std::size_t>(k)]);
+    }
+    if (over + WriteBytes(pen, frame[static_cast<std::size_t>(cell)]) < move.size() + WriteBytes(pen_, frame[static_cast<std::size_t>(cell)])) {
+      for (int k = from; k < cell; ++k) Write(frame[static_cast<std::size_t>(k)], frame[static_cast<std::size_t>(k + 1)], out);
+      return;
+    }
+  }
+  out += move;
+  at_ = TerminalCursor{column, row};
 }
 
 void TerminalPainter::ShowCursor(bool shown, std::string& out) {
@@ -171,7 +288,7 @@ void TerminalPainter::PlaceCursor(const VideoState& video, std::string& out) {
     return;
   }
 
-  MoveTo(Place{column + (size_.columns - kTextColumns) / 2, row + (size_.rows - kTextRows) / 2}, out);
+  MoveTo(column + (size_.columns - kTextColumns) / 2, row + (size_.rows - kTextRows) / 2, out);
   const int shape = end - start + 1 <= kUnderlineMaxLines ? kShapeUnderline : kShapeBlock;
   if (shapes_ == CursorShapes::Decscusr && shapeSent_ != shape) {
     out += "\x1b[";
@@ -187,7 +304,7 @@ void TerminalPainter::PaintEnlargeRequest(std::string& out) {
   ClearTerminal(out);
   ShowCursor(false, out);
   const std::string_view text = kEnlargeRequest.substr(0, static_cast<std::size_t>(std::max(size_.columns, 0)));
-  MoveTo(Place{(size_.columns - static_cast<int>(text.size())) / 2, std::max(size_.rows - 1, 0) / 2}, out);
+  MoveTo((size_.columns - static_cast<int>(text.size())) / 2, std::max(size_.rows - 1, 0) / 2, out);
   out += text;
   at_.reset();
   requestShown_ = true;
@@ -201,29 +318,39 @@ std::string TerminalPainter::Paint(const VideoState& video) {
     return out;
   }
 
-  // The frame: glyph and colour codes of every cell.
-  std::array<std::uint32_t, 16> colours{};
-  for (int n = 0; n < 16; ++n) colours[static_cast<std::size_t>(n)] = ColourCode(video, n);
-  const bool blinkMode = video.blink == BlinkMode::Blink;
-  std::array<Cell, kCells> frame;
+  // The cells whose look differs from what the terminal shows; after a clear
+  // every cell (no look has the glyph 0).
+  const Frame frame = Looks(video);
+  if (!screenKnown_) {
+    ClearTerminal(out);
+    shown_.fill(Cell{U'\0'});
+  }
+  std::array<int, kCells> changed;
+  std::size_t count = 0;
   for (std::size_t i = 0; i < frame.size(); ++i) {
-    const std::uint8_t character = video.text[i * 2];
-    const std::uint8_t attribute = video.text[i * 2 + 1];
-    const bool blank = character == 0x00 || character == 0xFF;
-    frame[i] = Cell{blank ? U' ' : static_cast<char32_t>(Cp437ToUnicode(character)), colours[attribute & 0x0F],
-                    colours[blinkMode ? (attribute >> 4) & 0x07 : attribute >> 4], blinkMode && (attribute & 0x80) != 0};
+    if (frame[i] != shown_[i]) changed[count++] = static_cast<int>(i);
   }
 
-  // The cells that differ from what the terminal shows, with the cursor
-  // hidden while they are written so it does not flicker across the screen.
-  if (!screenKnown_) ClearTerminal(out);
-  const int left = (size_.columns - kTextColumns) / 2;
-  const int top = (size_.rows - kTextRows) / 2;
-  for (std::size_t i = 0; i < frame.size(); ++i) {
-    if (screenKnown_ && frame[i] == shown_[i]) continue;
-    ShowCursor(false, out);
-    MoveTo(Place{left + static_cast<int>(i) % kTextColumns, top + static_cast<int>(i) / kTextColumns}, out);
-    Write(frame[i], out);
+  // For each of them, the first foreground, background and blink that the
+  // cells written after it show: where an SGR goes out anyway, a part the
+  // cell does not show is set to that, so the pen is ready before it is needed.
+  std::array<Cell, kCells> ahead;
+  Cell next{U' ', kUnseen, kUnseen, Blink::Unseen};
+  for (std::size_t k = count; k-- > 0;) {
+    ahead[k] = next;
+    const Cell& cell = frame[static_cast<std::size_t>(changed[k])];
+    if (cell.foreground != kUnseen) next.foreground = cell.foreground;
+    if (cell.background != kUnseen) next.background = cell.background;
+    if (cell.blink != Blink::Unseen) next.blink = cell.blink;
+  }
+
+  // Row by row, with the cursor hidden while they are written so that it
+  // does not flicker across the screen.
+  if (count > 0) ShowCursor(false, out);
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t i = static_cast<std::size_t>(changed[k]);
+    Reach(changed[k], frame, out);
+    Write(frame[i], ahead[k], out);
     shown_[i] = frame[i];
   }
   screenKnown_ = true;

@@ -10,8 +10,16 @@
 //     as 24-bit SGR colours or the nearest of xterm's 256;
 //   - attribute bit 7 as SGR 5 (blink) or as the bright half of the
 //     background, as the blink mode says;
-//   - only the cells whose glyph or colours changed since the last frame, and
-//     SGR only where the style differs from the cell written before;
+//   - only the cells whose look changed since the last frame, compared as
+//     the eye sees them: a glyph without foreground pixels (a blank) shows
+//     only its background, a full block only its foreground (and its
+//     background while it blinks), so a fade that leaves the visible colours
+//     alone sends nothing;
+//   - one SGR where the pen must change, naming only what changed, with the
+//     parts a cell does not show left as they are or set for the next cell;
+//   - the shortest cursor move (CUP, or relative moves where they are
+//     shorter; none where the cursor already is), or the unchanged cells in
+//     between written over when that is shorter still;
 //   - the screen centred in a larger terminal, and a short centred request to
 //     enlarge one that is smaller than 80x25;
 //   - the cursor at its place when the PC shows it, underline or block by its
@@ -19,8 +27,12 @@
 //
 // The painter writes nothing itself and never touches the terminal's modes;
 // the first frame, and the first after Invalidate or a size change, clears
-// the terminal and draws every cell. It emits only CUP, SGR 0/5/25/38/48,
-// ED 2, DECTCEM (?25) and DECSCUSR besides the glyphs' UTF-8.
+// the terminal and draws every cell. It emits only CUP, CUU, CUD, CUF, CUB,
+// CNL, CPL, CHA, SGR 0/5/25/38/48, ED 2, DECTCEM (?25) and DECSCUSR besides
+// the glyphs' UTF-8, and never relies on an automatic wrap. No C0 control but
+// ESC ever goes out: CR, LF and BS would be shorter moves, but the tty's
+// output processing, which the terminal backend leaves as the user set it,
+// may turn them into something else (ONLCR, OCRNL, ONOCR).
 #pragma once
 
 #include <array>
@@ -50,6 +62,27 @@ std::uint8_t NearestXterm256(std::uint8_t red, std::uint8_t green, std::uint8_t 
 // coded) as foreground (selector 38) or background (48).
 void AppendColour(std::string& out, int selector, std::uint32_t code, ColourDepth depth);
 
+// How much of its cell a CP437 glyph inks in the VGA face: nothing (the
+// blanks 0, 32 and 255), all of it (the full block 219), or some. The test
+// holds this table against the face's own bitmaps.
+enum class GlyphInk : std::uint8_t { None, Some, Full };
+constexpr GlyphInk InkOf(std::uint8_t character) {
+  if (character == 0x00 || character == 0x20 || character == 0xFF) return GlyphInk::None;
+  return character == 0xDB ? GlyphInk::Full : GlyphInk::Some;
+}
+
+// Where the terminal's cursor is, when the painter knows it.
+struct TerminalCursor {
+  int column = 0;  // 0-based terminal cell
+  int row = 0;
+  bool operator==(const TerminalCursor&) const = default;
+};
+
+// The shortest bytes that bring the cursor from `from` (nothing when unknown)
+// to a 0-based column and row: CUP with its defaults left out, CUU/CUD then
+// CUF/CUB, or CNL/CPL/CHA to the line's start then CUF; empty when it is there.
+std::string CursorMove(const std::optional<TerminalCursor>& from, int column, int row);
+
 enum class CursorShapes : std::uint8_t {
   Decscusr,  // the terminal takes CSI n SP q
   Fixed,     // the terminal's own cursor shape is left alone (the Linux console)
@@ -77,36 +110,44 @@ class TerminalPainter {
   // Whether a cursor shape was ever sent (it must then be reset at the end).
   bool CursorShapeSent() const { return shapeEverSent_; }
 
-  // A cell as the terminal is to show it. Colours are SGR colour codes: RGB
-  // packed as 0xRRGGBB in 24-bit mode, the xterm index in 256-colour mode.
+  // A colour or blink the eye cannot see in a cell.
+  static constexpr std::uint32_t kUnseen = 0xFFFFFFFF;
+  enum class Blink : std::uint8_t { Off, On, Unseen };
+
+  // A cell as the terminal is to show it, with only what the eye sees of it:
+  // what it does not show is kUnseen (or Blink::Unseen), so two cells that
+  // look alike compare equal. Colours are SGR colour codes: RGB packed as
+  // 0xRRGGBB in 24-bit mode, the xterm index in 256-colour mode.
   struct Cell {
     char32_t glyph = U' ';
-    std::uint32_t foreground = 0;
-    std::uint32_t background = 0;
-    bool blink = false;
+    std::uint32_t foreground = kUnseen;
+    std::uint32_t background = kUnseen;
+    Blink blink = Blink::Unseen;
     bool operator==(const Cell&) const = default;
   };
 
  private:
-  // The terminal's pen; colours unset after SGR 0 (the terminal's defaults).
+  // The terminal's pen: colours kDefault after SGR 0 (the terminal's own).
+  static constexpr std::uint32_t kDefault = 0xFFFFFFFE;
   struct Pen {
-    std::optional<std::uint32_t> foreground;
-    std::optional<std::uint32_t> background;
+    std::uint32_t foreground = kDefault;
+    std::uint32_t background = kDefault;
     bool blink = false;
-  };
-  struct Place {
-    int column = 0;  // 0-based terminal cell
-    int row = 0;
-    bool operator==(const Place&) const = default;
+    bool operator==(const Pen&) const = default;
   };
 
   bool Fits() const { return size_.columns >= kTextColumns && size_.rows >= kTextRows; }
   std::uint32_t ColourCode(const VideoState& video, int colourNumber) const;
   void PaintEnlargeRequest(std::string& out);
+  using Frame = std::array<Cell, kTextColumns * kTextRows>;
+  static Pen Adopt(Pen pen, const Cell& cell);
+  void AppendSgr(const Pen& from, const Pen& to, std::string& out) const;
+  Frame Looks(const VideoState& video) const;
   void ClearTerminal(std::string& out);
-  void MoveTo(Place place, std::string& out);
-  void UsePen(const Cell& cell, std::string& out);
-  void Write(const Cell& cell, std::string& out);
+  void MoveTo(int column, int row, std::string& out);
+  void Reach(int cell, const Frame& frame, std::string& out);
+  std::size_t WriteBytes(const Pen& pen, const Cell& cell) const;
+  void Write(const Cell& cell, const Cell& ahead, std::string& out);
   void ShowCursor(bool shown, std::string& out);
   void PlaceCursor(const VideoState& video, std::string& out);
 
@@ -115,9 +156,10 @@ class TerminalPainter {
   TerminalSize size_;
   bool screenKnown_ = false;  // shown_ matches the terminal
   bool requestShown_ = false;
-  std::array<Cell, kTextColumns * kTextRows> shown_{};
+  Frame shown_{};
   Pen pen_;
-  std::optional<Place> at_;  // where the terminal's cursor is, when known
+  std::optional<TerminalCursor> at_;
+  mutable std::string scratch_;  // for measuring what a write would send
   std::optional<bool> cursorShown_;
   std::optional<int> shapeSent_;
   bool shapeEverSent_ = false;
