@@ -115,6 +115,10 @@ int ChooseBackend(std::string& display) {
 int StartPlatform(const std::vector<std::string>& args) {
   std::string display = EnvOrEmpty("VLMA1_VIDEO");
   if (int status = ChooseBackend(display); status != 0) return status;
+  // From here every way out goes through the exit path. (Not before: the
+  // headless key script may still be read from a standard input that never
+  // ends, where only the signal's own action can end the wait.)
+  CatchEndSignals();
 
   // Where the music goes: nowhere headless unless asked, the host's audio otherwise.
   std::string audio = EnvOrEmpty("VLMA1_AUDIO");

@@ -2,7 +2,11 @@
 #include "platform/runtime.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <set>
@@ -23,6 +27,58 @@ std::vector<std::function<void()>> endHooks;
 std::set<std::string> createdFiles;
 bool finished = false;
 int finishedCode = 0;
+
+// The end signals that exist on every Linux; the real-time ones are added
+// when they are caught, since their numbers are known only at run time.
+constexpr int kEndSignals[] = {
+    SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+
+// What the end signal handler reaches. It runs at any moment on any thread
+// (the audio thread too), so it touches only these lock-free atomics and
+// calls only write().
+std::atomic<int> pendingEndSignal{0};
+std::atomic<int> endSignalWakeFd{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+struct CaughtSignal {
+  int number;
+  struct sigaction found;
+};
+std::vector<CaughtSignal> caughtSignals;
+bool endSignalsCaught = false;
+
+// The first signal is the one the exit code reports.
+void OnEndSignal(int signal) {
+  const int savedErrno = errno;
+  int none = 0;
+  pendingEndSignal.compare_exchange_strong(none, signal);
+  const char byte = 0;
+  if (const int fd = endSignalWakeFd.load(); fd >= 0 && write(fd, &byte, 1) < 0) {
+    // A full pipe already holds a wake-up.
+  }
+  errno = savedErrno;
+}
+
+void Catch(int signal) {
+  struct sigaction found{};
+  if (sigaction(signal, nullptr, &found) != 0) return;
+  if ((found.sa_flags & SA_SIGINFO) != 0 || found.sa_handler != SIG_DFL) return;
+  struct sigaction action{};
+  sigemptyset(&action.sa_mask);
+  // SA_RESTART: a signal must not fail a file read or a write in the middle.
+  // A wait in poll() is woken all the same (poll is never restarted), and a
+  // wait elsewhere by the wake-up byte.
+  action.sa_flags = SA_RESTART;
+  action.sa_handler = OnEndSignal;
+  if (sigaction(signal, &action, nullptr) == 0) caughtSignals.push_back(CaughtSignal{signal, found});
+}
 }  // namespace
 
 void Halt(int code) { throw ProgramEnd{EndKind::Normal, code, {}}; }
@@ -37,6 +93,25 @@ void AtProgramEnd(std::function<void()> hook) { endHooks.push_back(std::move(hoo
 
 void NoteFileCreated(const std::string& name) { createdFiles.insert(name); }
 void NoteFileDeleted(const std::string& name) { createdFiles.erase(name); }
+
+void CatchEndSignals() {
+  if (endSignalsCaught) return;
+  endSignalsCaught = true;
+  for (int signal : kEndSignals) Catch(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Catch(signal);
+}
+
+void ReleaseEndSignals() {
+  for (const CaughtSignal& caught : caughtSignals) sigaction(caught.number, &caught.found, nullptr);
+  caughtSignals.clear();
+  endSignalsCaught = false;
+}
+
+void WakeOnEndSignal(int fd) { endSignalWakeFd.store(fd); }
+
+void EndIfSignalled() {
+  if (const int signal = pendingEndSignal.exchange(0); signal != 0) EndProgram(EndKind::Interrupted, 128 + signal);
+}
 
 void HostPrint(const std::string& cp437Text) {
   // Line ends stay line ends; every other byte shows as its glyph.
@@ -55,6 +130,9 @@ void ResetRuntime() {
   createdFiles.clear();
   finished = false;
   finishedCode = 0;
+  ReleaseEndSignals();
+  pendingEndSignal.store(0);
+  endSignalWakeFd.store(-1);
 }
 
 int FinishProgram(const ProgramEnd& end) {
@@ -86,6 +164,8 @@ int FinishProgram(const ProgramEnd& end) {
   TraceEvent("heap high-water=" + std::to_string(Heap.HighWater()));
   TraceEvent("exit " + std::to_string(end.code));
   CloseTrace();
+  // Until here a signal only waits its turn; the work is done.
+  ReleaseEndSignals();
   return end.code;
 }
 

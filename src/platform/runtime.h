@@ -5,6 +5,13 @@
 //
 // RunError and Halt unwind the stack to RunProgram (so every RAII owner gives
 // back what it holds) by throwing ProgramEnd; nothing else catches it.
+//
+// Signals whose default action ends the process (crash signals aside) end
+// the program through the same path: the handler only notes the signal and
+// wakes the backend's wait, and the wait ends the program with exit code
+// 128 + the signal, as the shell reports a process that the signal killed.
+// So the display comes back, the music stops and the temporary files go
+// whatever the signal.
 #pragma once
 
 #include <functional>
@@ -62,6 +69,29 @@ void NoteFileDeleted(const std::string& name);
 // The command line's arguments after the program's name, as the run-time
 // keeps them for the program to read at any time.
 extern std::vector<std::string> ProgramArguments;
+
+// Catches every signal that would end the process by default and says
+// nothing about the program's own state: SIGHUP, SIGINT, SIGQUIT, SIGTERM,
+// SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+// SIGIO, SIGPWR, SIGSTKFLT and the real-time signals. (The faults, SIGSEGV
+// and its kind, cannot wait for the program to look: the terminal backend
+// deals with them in their handler.) Only signals found at their default
+// action are caught: one ignored when the program started (nohup, a
+// background job) stays ignored, and a handler someone else installed (a
+// profiler's SIGPROF) stays in place. Calling it again changes nothing.
+// StartPlatform calls it once the backend is chosen; FinishProgram and
+// ResetRuntime put the actions found back.
+void CatchEndSignals();
+void ReleaseEndSignals();
+
+// The file descriptor the handler writes one byte to for each end signal,
+// so that a backend asleep in poll() or on another thread wakes up; -1 for
+// none. The backend that sleeps sets it and clears it when it closes.
+void WakeOnEndSignal(int fd);
+
+// Ends the program (exit code 128 + N) when end signal N has arrived. The
+// backends call it whenever the program waits or looks for a key.
+void EndIfSignalled();
 
 // Output to the real standard output, CP437 text shown as UTF-8.
 void HostPrint(const std::string& cp437Text);

@@ -51,7 +51,10 @@ bool HeadlessBackend::NextFallsDueBy(std::uint64_t time) const {
   return NextIsTimed() && Keyboard.bytes.empty() && NextDue() <= time;
 }
 
+// Every wait and key look passes here: an end signal that has arrived ends
+// the run at the first of them, as in the real-time backends.
 void HeadlessBackend::AdvanceTo(std::uint64_t time) {
+  EndIfSignalled();
   while (NextFallsDueBy(time)) {
     now_ = std::max(now_, NextDue());
     Fire();

@@ -6,6 +6,19 @@
 // is due, or a key. Signal handlers only set flags and write to the pipe, so
 // a signal that arrives just before poll() still wakes it.
 //
+// Signals: the end signals belong to the run-time (CatchEndSignals), which
+// writes to this backend's pipe; the wait then ends the program. A stop and a
+// continue are done here, in the wait and not in the handler, so that no
+// frame is ever cut in two and nothing but write() runs in a handler: a stop
+// puts the terminal back as it was found, then stops the process with
+// SIGTSTP's default action; once continued, the backend reads the modes
+// afresh (the user may have changed them at the shell: those are the ones
+// the end puts back), takes raw mode and the alternate screen again and
+// repaints everything. A SIGCONT after a stop the program could not see
+// (SIGSTOP) takes the terminal again the same way, in case the shell reset
+// it meanwhile. A stop is noticed at the next wait or key look, which a busy
+// program reaches within a frame or two.
+//
 // Frames: a delay of a fade step (10 ms) or longer and every key wait show the
 // screen at once, so each step of a fade is seen. Shorter delays and key
 // looks in a loop are capped at one frame per kMinFrameGapMs (about 66 Hz).
@@ -21,6 +34,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -49,14 +63,21 @@ namespace {
 constexpr std::uint32_t kFrameStepMs = 10;
 constexpr std::uint64_t kMinFrameGapMs = 15;
 
-constexpr std::array kEndSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Faults and the like, whose default action dumps a core: the program cannot
+// wait for its next look, so the handler itself puts the terminal back.
+constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
+// Job control and the terminal's size, which the wait deals with.
+constexpr std::array kWaitSignals = {SIGTSTP, SIGCONT, SIGWINCH};
 
-// What the signal handlers reach. They run at any moment, so they touch only
-// these plain objects and call only async-signal-safe functions.
-volatile std::sig_atomic_t endSignal = 0;
-volatile std::sig_atomic_t resized = 0;
+// What the signal handlers reach. They run at any moment on any thread, so
+// they touch only these lock-free objects and call only async-signal-safe
+// functions.
+std::atomic<int> stopAsked{0};
+std::atomic<int> continued{0};
+std::atomic<int> resized{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 volatile std::sig_atomic_t modesSaved = 0;
+volatile std::sig_atomic_t terminalHeld = 0;  // raw mode and the alternate screen are ours
 int wakeWriteFd = -1;
 termios savedModes{};
 // The bytes a crash writes before the terminal's modes are restored. CAN
@@ -73,13 +94,9 @@ void Wake() {
   errno = savedErrno;
 }
 
-void OnEndSignal(int signal) {
-  endSignal = signal;
-  Wake();
-}
-
-void OnResize(int) {
-  resized = 1;
+void OnWaitSignal(int signal) {
+  std::atomic<int>& flag = signal == SIGTSTP ? stopAsked : signal == SIGCONT ? continued : resized;
+  flag.store(1);
   Wake();
 }
 
@@ -87,15 +104,40 @@ void OnResize(int) {
 // (the handler was installed with SA_RESETHAND, so raising it again kills
 // the process the default way, with a core where the user asked for one).
 void OnCrash(int signal) {
-  if (modesSaved) {
+  if (terminalHeld) {
     for (std::size_t done = 0; done < crashResetLength;) {
       const ssize_t wrote = write(STDOUT_FILENO, crashReset.data() + done, crashResetLength - done);
       if (wrote <= 0 && errno != EINTR) break;
       if (wrote > 0) done += static_cast<std::size_t>(wrote);
     }
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedModes);
+    if (modesSaved) tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedModes);
   }
   raise(signal);
+}
+
+// Raw input: every key as it is typed, nothing echoed, no line editing and no
+// flow control. Output processing stays as the user had it.
+//
+// Of the terminal's signal keys only the suspend key stays: Ctrl-C and
+// Ctrl-\ are ordinary keys of the PC (bytes 3 and 28), as the magazine read
+// them under DOS, but Ctrl+Z stops the program as it stops any program in a
+// terminal, which matters more to the user than the byte 26 no menu of the
+// magazine reads. It is the terminal's own suspend key that does it (the
+// user's `stty susp` choice, or none), and the line discipline sends SIGTSTP,
+// so a stop works the same whether it comes from the key or from kill.
+// NOFLSH keeps the suspend key from discarding output: a frame cut short
+// would leave a half-written escape sequence in front of the reset.
+termios RawModes(termios modes) {
+  modes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  modes.c_lflag |= NOFLSH;
+  modes.c_cc[VINTR] = _POSIX_VDISABLE;
+  modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+  modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  modes.c_cflag |= CS8;
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
 }
 
 // The bytes that undo what the backend does to the screen. The cursor shape
@@ -173,6 +215,9 @@ class TerminalBackend final : public Backend {
   enum class Until { Deadline, Key };
 
   void Open();
+  void TakeTerminal();
+  void GiveTerminalBack();
+  void StopHere();
   void InstallSignalHandlers();
   void RestoreSignalHandlers();
   void OfferFrame(FrameTiming timing);
@@ -191,7 +236,7 @@ class TerminalBackend final : public Backend {
   TerminalKeyDecoder decoder_;
   bool open_ = false;
   int wakeReadFd_ = -1;
-  std::array<struct sigaction, kEndSignals.size() + kCrashSignals.size() + 1> previousActions_{};
+  std::array<struct sigaction, kCrashSignals.size() + kWaitSignals.size()> previousActions_{};
 
   std::uint64_t lastInputMs_ = 0;
   bool framePending_ = false;
@@ -215,43 +260,64 @@ void TerminalBackend::Open() {
   if (pipe2(wakeFds, O_NONBLOCK | O_CLOEXEC) == 0) {
     wakeReadFd_ = wakeFds[0];
     wakeWriteFd = wakeFds[1];
+    WakeOnEndSignal(wakeWriteFd);
   }
 
-  // Raw input: every key as it is typed, nothing echoed, no line editing and
-  // no signal keys or flow control, so Ctrl-C, Ctrl-\, Ctrl-S and Ctrl-Q are
-  // ordinary keys. Output processing stays as the user had it.
   // The handlers go in before the modes change, so that no moment of raw
   // mode is left without a way back.
   modesSaved = tcgetattr(STDIN_FILENO, &savedModes) == 0 ? 1 : 0;
   InstallSignalHandlers();
+  TakeTerminal();
+  lastFrameMs_ = 0;
+  framePending_ = false;
+}
+
+// Raw mode first: in the background (a continue by `bg`) it stops the
+// process with SIGTTOU before anything is drawn over the shell.
+void TerminalBackend::TakeTerminal() {
   if (modesSaved) {
-    termios raw = savedModes;
-    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
-    raw.c_cflag |= CS8;
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
+    const termios raw = RawModes(savedModes);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
   }
-
+  terminalHeld = 1;
   Send("\x1b[?1049h");
   painter_.Invalidate();
   pictures_.Invalidate();
   Resize();
   resized = 0;
-  lastFrameMs_ = 0;
-  framePending_ = false;
+}
+
+void TerminalBackend::GiveTerminalBack() {
+  if (!terminalHeld) return;
+  Send(ResetSequence(painter_.CursorShapeSent(), pictures_.Showing() && pictures_.Protocol() == GraphicsProtocol::Kitty));
+  if (modesSaved) tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedModes);
+  terminalHeld = 0;
+}
+
+// The stop SIGTSTP asked for, with the terminal as it was found; returns once
+// the process is continued. Without the handler in the way, raising the
+// signal again stops the process as if no handler had ever been there (or
+// does nothing in an orphaned process group, as it would have then).
+void TerminalBackend::StopHere() {
+  GiveTerminalBack();
+  struct sigaction stop{};
+  sigemptyset(&stop.sa_mask);
+  stop.sa_handler = SIG_DFL;
+  struct sigaction ours{};
+  sigaction(SIGTSTP, &stop, &ours);
+  raise(SIGTSTP);
+  sigaction(SIGTSTP, &ours, nullptr);
+  if (modesSaved) modesSaved = tcgetattr(STDIN_FILENO, &savedModes) == 0 ? 1 : 0;
 }
 
 void TerminalBackend::Close() {
   if (!open_) return;
   open_ = false;
-  Send(ResetSequence(painter_.CursorShapeSent(), pictures_.Showing() && pictures_.Protocol() == GraphicsProtocol::Kitty));
-  if (modesSaved) tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedModes);
+  GiveTerminalBack();
   modesSaved = 0;
   RestoreSignalHandlers();
 
+  WakeOnEndSignal(-1);
   if (wakeReadFd_ >= 0) close(wakeReadFd_);
   if (wakeWriteFd >= 0) close(wakeWriteFd);
   wakeReadFd_ = wakeWriteFd = -1;
@@ -264,7 +330,8 @@ void TerminalBackend::Close() {
 // Signals ignored when the program started (nohup, a background job) stay
 // ignored.
 void TerminalBackend::InstallSignalHandlers() {
-  endSignal = 0;
+  stopAsked = 0;
+  continued = 0;
   std::size_t slot = 0;
   auto install = [&](int signal, void (*handler)(int), int flags) {
     struct sigaction action{};
@@ -275,17 +342,16 @@ void TerminalBackend::InstallSignalHandlers() {
     sigaction(signal, nullptr, &previous);
     if (previous.sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
   };
-  // No SA_RESTART: a signal interrupts poll() and the wait looks at it.
-  for (int signal : kEndSignals) install(signal, OnEndSignal, 0);
   for (int signal : kCrashSignals) install(signal, OnCrash, SA_RESETHAND | SA_NODEFER);
-  install(SIGWINCH, OnResize, 0);
+  // SA_RESTART keeps a signal from failing a mode change or a write; poll()
+  // is interrupted all the same, and the wake-up byte covers the rest.
+  for (int signal : kWaitSignals) install(signal, OnWaitSignal, SA_RESTART);
 }
 
 void TerminalBackend::RestoreSignalHandlers() {
   std::size_t slot = 0;
-  for (int signal : kEndSignals) sigaction(signal, &previousActions_[slot++], nullptr);
   for (int signal : kCrashSignals) sigaction(signal, &previousActions_[slot++], nullptr);
-  sigaction(SIGWINCH, &previousActions_[slot], nullptr);
+  for (int signal : kWaitSignals) sigaction(signal, &previousActions_[slot++], nullptr);
 }
 
 // Keeps the earliest due time when frames are offered several times.
@@ -330,12 +396,19 @@ void TerminalBackend::Serve(std::optional<std::uint64_t> deadline, Until until) 
 }
 
 void TerminalBackend::TakeSignals() {
-  if (const int signal = endSignal; signal != 0) {
-    endSignal = 0;
-    EndProgram(EndKind::Interrupted, 128 + signal);
+  EndIfSignalled();
+  if (stopAsked.exchange(0) != 0) {
+    StopHere();
+    continued = 1;
+    // A signal sent while the process stood still ends it before the
+    // terminal is taken again.
+    EndIfSignalled();
   }
-  if (resized) {
-    resized = 0;
+  if (continued.exchange(0) != 0) {
+    TakeTerminal();
+    OfferFrame(FrameTiming::Now);
+  }
+  if (resized.exchange(0) != 0) {
     Resize();
     OfferFrame(FrameTiming::Now);
   }

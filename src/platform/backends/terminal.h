@@ -4,7 +4,8 @@
 // program first waits or looks for a key, so a run that only prints (the
 // usage text) leaves plain text on an untouched terminal. Then the backend
 // saves the terminal's modes, switches to raw input (no echo, no line
-// editing, no signal keys: Ctrl-C is the byte 3) and to the alternate screen,
+// editing; Ctrl-C is the byte 3, only the suspend key Ctrl+Z keeps its
+// meaning) and to the alternate screen,
 // and from then on presents video memory at every delay and key wait through
 // TerminalPainter, reading keys through TerminalKeyDecoder into the keyboard
 // queue. Waiting sleeps in poll() until input, a signal or the next deadline;
@@ -12,10 +13,16 @@
 //
 // Every way out puts the terminal back as it was found: Close (idempotent)
 // resets styles, shows the cursor, leaves the alternate screen and restores
-// the saved modes. SIGTERM, SIGHUP, SIGINT and SIGQUIT end the program through
-// the exit path with code 128 + the signal; a crash signal restores the
-// terminal from inside the handler and then takes its default action. A lost
-// terminal (end of input) ends the program as a hang-up would.
+// the saved modes. The end signals (SIGTERM, SIGHUP, SIGINT, SIGPIPE, SIGUSR1
+// and the others the run-time catches) end the program through the exit path
+// with code 128 + the signal; a crash signal restores the terminal from
+// inside the handler and then takes its default action. A lost terminal (end
+// of input) ends the program as a hang-up would.
+//
+// A stop (Ctrl+Z, SIGTSTP) puts the terminal back the same way and stops the
+// process; the continue (SIGCONT, `fg`) takes raw mode and the alternate
+// screen again and repaints everything, and the modes the end restores are
+// then the ones the terminal had at the continue.
 //
 // While the graphics library is in a graphics mode the screen shows its
 // framebuffer instead (see terminal_graphics.h): sixel or kitty images or

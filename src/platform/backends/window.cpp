@@ -22,12 +22,10 @@
 
 #include <SDL.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -283,32 +281,16 @@ std::string StartFolder() {
 }
 
 // ---------------------------------------------------------------------------
-// SIGINT and SIGTERM
+// End signals
 //
 // SDL's own handlers only set a flag that its event pump looks at before the
 // wait for X events begins. A signal that lands between that look and the
 // wait (a preempted moment on a loaded machine) is not seen until some other
 // event comes, and a menu waiting for a key with nothing blinking then waits
-// for ever. So SDL installs none here: our handler writes a byte to a pipe, a
-// thread of ours blocked on the pipe pushes SDL_QUIT, and SDL wakes a waiting
-// thread for every pushed event, whenever the push comes.
-
-constexpr std::array kEndSignals = {SIGINT, SIGTERM};
-
-// What the handler reaches: it runs at any moment on any thread, so it only
-// loads this and calls write().
-std::atomic<int> endSignalWriteFd{-1};
-static_assert(std::atomic<int>::is_always_lock_free);
-
-void OnEndSignal(int) {
-  const int savedErrno = errno;
-  const char byte = 0;
-  const int fd = endSignalWriteFd.load();
-  if (fd >= 0 && write(fd, &byte, 1) < 0) {
-    // A full pipe already holds an end signal.
-  }
-  errno = savedErrno;
-}
+// for ever. So SDL installs none here: the run-time's handler (see
+// CatchEndSignals) writes a byte to a pipe, a thread of ours blocked on the
+// pipe pushes SDL_QUIT, and SDL wakes a waiting thread for every pushed
+// event, whenever the push comes.
 
 class EndSignalWatch {
  public:
@@ -332,28 +314,14 @@ class EndSignalWatch {
 
   bool Ready() const { return thread_.joinable(); }
 
-  // Signals ignored when the program started (nohup) stay ignored.
-  void InstallHandlers() {
-    if (!Ready() || installed_) return;
-    endSignalWriteFd.store(writeFd_);
-    for (std::size_t i = 0; i < kEndSignals.size(); ++i) {
-      struct sigaction action{};
-      sigemptyset(&action.sa_mask);
-      action.sa_flags = SA_RESTART;
-      action.sa_handler = OnEndSignal;
-      sigaction(kEndSignals[i], nullptr, &previous_[i]);
-      if (previous_[i].sa_handler != SIG_IGN) sigaction(kEndSignals[i], &action, nullptr);
-    }
-    installed_ = true;
+  // The run-time's end signal handler wakes the thread from now on.
+  void Listen() {
+    if (Ready()) WakeOnEndSignal(writeFd_);
   }
 
-  // Puts the previous handlers back and ends the thread.
+  // Stops the wake-ups and ends the thread.
   void Stop() {
-    if (installed_) {
-      for (std::size_t i = 0; i < kEndSignals.size(); ++i) sigaction(kEndSignals[i], &previous_[i], nullptr);
-      installed_ = false;
-    }
-    endSignalWriteFd.store(-1);
+    if (writeFd_ >= 0) WakeOnEndSignal(-1);
     // End of file ends the thread's read.
     if (writeFd_ >= 0) close(writeFd_);
     writeFd_ = -1;
@@ -384,8 +352,6 @@ class EndSignalWatch {
   int readFd_ = -1;
   int writeFd_ = -1;
   std::thread thread_;
-  std::array<struct sigaction, kEndSignals.size()> previous_{};
-  bool installed_ = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -556,7 +522,8 @@ class WindowBackend final : public Backend {
 
   void HandleEvent(const SDL_Event& event) {
     switch (event.type) {
-      case SDL_QUIT:  // SIGINT or SIGTERM, or the session ending
+      case SDL_QUIT:  // an end signal (exit code 128 + N), or the session ending
+        EndIfSignalled();
         EndProgram(EndKind::Interrupted, kWindowClosedExitCode);
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) EndProgram(EndKind::Interrupted, kWindowClosedExitCode);
@@ -650,16 +617,17 @@ bool DisplayNamed() {
 
 std::unique_ptr<Backend> MakeWindowBackend() {
   if (!DisplayNamed()) return nullptr;
-  // SIGINT and SIGTERM become a quit event, which ends the run like a closed
-  // window. Our own handlers do it where the watch thread runs; SDL's are the
-  // fallback where it cannot.
+  // End signals become a quit event, which ends the run through the exit
+  // path. The run-time's handlers wake the watch thread for it; SDL's own
+  // (SIGINT and SIGTERM only, ending with exit code 1) are the fallback where
+  // the thread cannot run.
   auto endSignals = std::make_unique<EndSignalWatch>();
   if (endSignals->Ready()) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     SDL_ResetHint(SDL_HINT_NO_SIGNAL_HANDLERS);
     return nullptr;
   }
-  endSignals->InstallHandlers();
+  endSignals->Listen();
   return std::make_unique<WindowBackend>(std::move(endSignals));
 }
 

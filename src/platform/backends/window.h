@@ -23,13 +23,14 @@
 //   mode's size in graphics, as a snapshot shows it) to vlma1-NNNN.png in the
 //   directory the program started in, taking the first number no file has,
 //   never overwriting one.
-// - Closing the window, SIGINT and SIGTERM end the program at once as an
-//   interrupted run (exit code 1) through the one exit path, which calls
-//   Close(). A signal is never lost, whenever it comes: the handlers hand it
-//   to a thread that posts SDL's quit event, which wakes any wait. Signals
-//   ignored when the program started (nohup) stay ignored.
-// - Close() is idempotent: it puts the signal handlers found at start back,
-//   destroys the window and quits SDL's video.
+// - Closing the window ends the program at once as an interrupted run (exit
+//   code 1), and an end signal N (SIGINT, SIGTERM, SIGUSR1, ... see
+//   CatchEndSignals) with exit code 128 + N, through the one exit path, which
+//   calls Close(). A signal is never lost, whenever it comes: the run-time's
+//   handler hands it to a thread that posts SDL's quit event, which wakes any
+//   wait.
+// - Close() is idempotent: it stops that thread, destroys the window and
+//   quits SDL's video.
 #pragma once
 
 #include <memory>
