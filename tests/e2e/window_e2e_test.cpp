@@ -5,12 +5,14 @@
 // become the PC's key bytes; closing the window or a signal ends the run; a
 // run that only prints its usage text opens no window. The picture viewer
 // (vlma1-inspect view) shows a picture in graphics modes filling the 4:3
-// area, and Enter ends it.
+// area, and Enter ends it. Alt+Enter shows the whole picture on the whole
+// screen and back, with a window manager (openbox) and without one.
 //
 // The backend is also driven call by call in this process, for what a whole
 // run cannot show: each graphics change (pixels, palette) reaching the
-// window, the text screen after CloseGraph, and a signal that comes at the
-// worst moment for SDL's wait for events.
+// window, the text screen after CloseGraph, how many frames a fade hands the
+// window (WindowFrames), and a signal that comes at the worst moment for
+// SDL's wait for events.
 //
 // Keys are typed with xdotool and the window is read with xwd. Closing is
 // done as a window manager does it, by sending WM_DELETE_WINDOW; Xlib is
@@ -42,8 +44,10 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <vector>
 
+#include "console/console.h"
 #include "e2e/run_vlma1.h"
 #include "platform/backends/window.h"
 #include "platform/platform.h"
@@ -377,7 +381,10 @@ class WindowManagerLink {
     Load(pending_, "XPending");
     Load(nextEvent_, "XNextEvent");
     Load(rootWindow_, "XDefaultRootWindow");
-    if (openDisplay_ && closeDisplay_ && internAtom_ && sendEvent_ && sync_ && selectInput_ && pending_ && nextEvent_ && rootWindow_) {
+    Load(getWindowProperty_, "XGetWindowProperty");
+    Load(free_, "XFree");
+    if (openDisplay_ && closeDisplay_ && internAtom_ && sendEvent_ && sync_ && selectInput_ && pending_ && nextEvent_ && rootWindow_ &&
+        getWindowProperty_ && free_) {
       display_ = openDisplay_(display.c_str());
     }
   }
@@ -418,6 +425,22 @@ class WindowManagerLink {
     return created_;
   }
 
+  // Whether a window manager has taken the screen: an EWMH one names its
+  // check window on the root window.
+  bool WindowManagerRuns() {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    const Atom check = internAtom_(display_, "_NET_SUPPORTING_WM_CHECK", False);
+    const bool found = getWindowProperty_(display_, rootWindow_(display_), check, 0, 1, False, AnyPropertyType, &type, &format, &count, &left,
+                                          &data) == Success &&
+                       count == 1;
+    if (data != nullptr) free_(data);
+    return found;
+  }
+
  private:
   template <typename Function>
   void Load(Function*& function, const char* name) {
@@ -436,6 +459,8 @@ class WindowManagerLink {
   decltype(XPending)* pending_ = nullptr;
   decltype(XNextEvent)* nextEvent_ = nullptr;
   decltype(XDefaultRootWindow)* rootWindow_ = nullptr;
+  decltype(XGetWindowProperty)* getWindowProperty_ = nullptr;
+  decltype(XFree)* free_ = nullptr;
 };
 
 constexpr const char* kTitle = "Velmora Magazine #1";
@@ -463,6 +488,79 @@ std::optional<Image> ScreenshotOf(const std::string& display, const std::string&
   if (dump.status != 0) return std::nullopt;
   return ParseXwd(dump.out);
 }
+
+// The whole screen, as the user sees it.
+std::optional<Image> ScreenOf(const std::string& display) {
+  CommandResult dump = RunOn(display, {"xwd", "-silent", "-root"});
+  if (dump.status != 0) return std::nullopt;
+  return ParseXwd(dump.out);
+}
+
+struct Placement {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const Placement&) const = default;
+};
+
+std::string PlacementText(const Placement& placement) {
+  return std::to_string(placement.width) + "x" + std::to_string(placement.height) + " at " + std::to_string(placement.x) + "," +
+         std::to_string(placement.y);
+}
+
+// Where a window is on the screen and its size, from xdotool's shell lines
+// (X=, Y=, WIDTH=, HEIGHT=).
+std::optional<Placement> PlacementOf(const std::string& display, const std::string& window) {
+  const CommandResult geometry = RunOn(display, {"xdotool", "getwindowgeometry", "--shell", window});
+  if (geometry.status != 0) return std::nullopt;
+  Placement placement;
+  std::istringstream lines(geometry.out);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string name = line.substr(0, equals);
+    const int value = std::atoi(line.c_str() + equals + 1);
+    if (name == "X") placement.x = value;
+    if (name == "Y") placement.y = value;
+    if (name == "WIDTH") placement.width = value;
+    if (name == "HEIGHT") placement.height = value;
+  }
+  return placement;
+}
+
+// A window manager (openbox) on the test's X server, stopped when the object
+// goes. Ready() once it has taken the screen.
+class WindowManagerRun {
+ public:
+  explicit WindowManagerRun(const std::string& display) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      const int quiet = open("/dev/null", O_RDWR);
+      dup2(quiet, 0);
+      dup2(quiet, 1);
+      dup2(quiet, 2);
+      setenv("DISPLAY", display.c_str(), 1);
+      ExecOrDie({"openbox", "--sm-disable"});
+    }
+    WindowManagerLink link(display);
+    ready_ = pid_ > 0 && link.Connected() && Poll([&] { return link.WindowManagerRuns(); });
+  }
+  ~WindowManagerRun() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  WindowManagerRun(const WindowManagerRun&) = delete;
+  WindowManagerRun& operator=(const WindowManagerRun&) = delete;
+
+  bool Ready() const { return ready_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool ready_ = false;
+};
 
 // ---------------------------------------------------------------------------
 // A windowed run of the real program
@@ -741,17 +839,19 @@ TEST_F(WindowE2e, KeysBecomeThePcKeyBytesInTheTrace) {
   EXPECT_EQ(Joined(run.KeysRead()), Joined(expected));
 }
 
-TEST_F(WindowE2e, ClosingTheWindowOrATerminationSignalEndsTheRunWithExitCodeOneAndRemovesTheScreenFile) {
+// A closed window ends the run with exit code 1, a signal N with 128 + N.
+TEST_F(WindowE2e, ClosingTheWindowOrATerminationSignalEndsTheRunThroughTheExitPathAndRemovesTheScreenFile) {
   WindowManagerLink windowManager(DisplayName());
   ASSERT_TRUE(windowManager.Connected()) << "cannot load Xlib or reach the display";
   struct Way {
     const char* name;
     std::function<void(WindowedRun&, const std::string& window)> end;
+    int exitCode;
   };
   const Way ways[] = {
-      {"the window closed", [&](WindowedRun&, const std::string& window) { windowManager.AskToClose(std::stoul(window)); }},
-      {"SIGTERM", [](WindowedRun& run, const std::string&) { run.Signal(SIGTERM); }},
-      {"SIGINT", [](WindowedRun& run, const std::string&) { run.Signal(SIGINT); }},
+      {"the window closed", [&](WindowedRun&, const std::string& window) { windowManager.AskToClose(std::stoul(window)); }, 1},
+      {"SIGTERM", [](WindowedRun& run, const std::string&) { run.Signal(SIGTERM); }, 128 + SIGTERM},
+      {"SIGINT", [](WindowedRun& run, const std::string&) { run.Signal(SIGINT); }, 128 + SIGINT},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
@@ -769,10 +869,10 @@ TEST_F(WindowE2e, ClosingTheWindowOrATerminationSignalEndsTheRunWithExitCodeOneA
     ASSERT_TRUE(std::filesystem::exists(run.Dir() / "1.tmp"));
 
     way.end(run, *window);
-    EXPECT_EQ(run.WaitForExit(), 1);
+    EXPECT_EQ(run.WaitForExit(), way.exitCode);
     EXPECT_FALSE(std::filesystem::exists(run.Dir() / "1.tmp"));
     EXPECT_EQ(Joined(run.KeysRead()), "13 13 ");
-    EXPECT_NE(run.Trace().find(" exit 1\n"), std::string::npos);
+    EXPECT_NE(run.Trace().find(" exit " + std::to_string(way.exitCode) + "\n"), std::string::npos);
   }
 }
 
@@ -909,8 +1009,8 @@ TEST_F(WindowE2e, ThePictureViewerFillsThe4To3AreaInGraphicsModesAndEnterEndsIt)
       EXPECT_EQ(WaitUntilWindowShows(run, *window, picture.frame, width, height), std::nullopt);
     }
 
-    // Alt+Enter is no Enter for the viewer. (The switch to full screen it
-    // asks for is a window manager's to carry out, and there is none here.)
+    // Alt+Enter is no Enter for the viewer. (What it does to the window is
+    // the full-screen test's to check.)
     ASSERT_TRUE(run.Type({"alt+Return"}));
     ASSERT_TRUE(run.Type({"Return"}));
     EXPECT_EQ(run.WaitForExit(), 0);
@@ -958,6 +1058,108 @@ TEST_F(WindowE2e, TheIssuesPicturesShowInEveryModeAsTheDecoderDrawsThem) {
       ASSERT_TRUE(run.Focus(*window));
       ASSERT_TRUE(run.Type({"Return"}));
       EXPECT_EQ(run.WaitForExit(), 0);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Full screen
+
+// Where VLMA1_TEST_SCREENSHOTS names a folder, the full-screen test keeps the
+// screens it checked there as fullscreen-NAME.png, for a person to look at.
+void KeepScreenshot(const std::string& name, const Image& screen) {
+  const char* folder = std::getenv("VLMA1_TEST_SCREENSHOTS");
+  if (folder == nullptr || *folder == '\0') return;
+  WritePng(std::string(folder) + "/fullscreen-" + name + ".png", RgbImage{screen.width, screen.height, screen.rgb});
+}
+
+// Alt+Enter shows the whole 4:3 picture on the whole 1280x1024 screen (1280x960
+// between black bars of 32 rows, every frame pixel in its place) and Alt+Enter
+// again brings the window back, at its size and place, with the picture in
+// it: under a window manager that carries the request out (openbox), and on
+// a bare X server, where the backend does it itself. The screens are the
+// magazine's first menu (text, 720x400) and a test picture in a 320x200 and a
+// 640x480 graphics mode; Alt+Enter is no key for either program.
+TEST_F(WindowE2e, AltEnterShowsTheWhole4To3PictureOnTheWholeScreenAndBringsTheWindowBack) {
+  if (!FindProgram("openbox")) GTEST_SKIP() << "openbox is not installed";
+  RunResult headless = RunVlma1({}, "snap:menu esc");
+  const std::optional<Image> menu = ReadPng(headless.dir / "menu.png");
+  ASSERT_TRUE(menu.has_value());
+
+  struct Shown {
+    std::string name;
+    Image frame;
+    std::vector<std::string> args;
+    std::string program;
+    Bytes gif;  // the viewer's picture
+  };
+  std::vector<Shown> screens = {{"text", *menu, {}, VLMA1_BINARY, {}}};
+  for (const auto& [mode, width, height] : {std::tuple{0, 320, 200}, std::tuple{2, 640, 480}}) {
+    TestPicture picture = MakeTestPicture(width, height);
+    screens.push_back({"mode" + std::to_string(mode), std::move(picture.frame), {"view", "picture.gif", "--mode", std::to_string(mode)},
+                       VLMA1_INSPECT_TOOL, std::move(picture.gif)});
+  }
+
+  for (const bool managed : {false, true}) {
+    std::optional<WindowManagerRun> manager;
+    if (managed) {
+      manager.emplace(DisplayName());
+      ASSERT_TRUE(manager->Ready()) << "openbox did not take the screen";
+    }
+    for (const Shown& shown : screens) {
+      const std::string name = std::string(managed ? "openbox-" : "bare-") + shown.name;
+      SCOPED_TRACE(name);
+      const bool magazine = shown.gif.empty();
+      WindowedRun run(
+          DisplayName(), shown.args,
+          [&](const std::filesystem::path& dir) {
+            if (magazine) return;
+            std::ofstream(dir / "picture.gif", std::ios::binary).write(reinterpret_cast<const char*>(shown.gif.data()),
+                                                                       static_cast<std::streamsize>(shown.gif.size()));
+          },
+          shown.program);
+      const std::optional<std::string> window = run.Window();
+      ASSERT_TRUE(window.has_value()) << "no window titled " << kTitle;
+      if (magazine) {
+        ASSERT_TRUE(run.WaitForMenu(1)) << run.Trace();
+      }
+      ASSERT_EQ(WaitUntilWindowShows(run, *window, shown.frame, 960, 720), std::nullopt);
+      const std::optional<Placement> windowed = PlacementOf(DisplayName(), *window);
+      ASSERT_TRUE(windowed.has_value());
+
+      ASSERT_TRUE(run.Focus(*window));
+      ASSERT_TRUE(run.Type({"alt+Return"}));
+      std::optional<Image> screen;
+      std::optional<std::string> difference = "no screenshot";
+      Poll([&] {
+        screen = ScreenOf(DisplayName());
+        difference = screen ? WindowDifference(*screen, shown.frame) : "the whole screen cannot be read";
+        return !difference.has_value();
+      });
+      EXPECT_EQ(difference, std::nullopt) << "in full screen";
+      if (screen) KeepScreenshot(name, *screen);
+      EXPECT_EQ(PlacementText(PlacementOf(DisplayName(), *window).value_or(Placement{})), PlacementText(Placement{0, 0, 1280, 1024}));
+
+      ASSERT_TRUE(run.Type({"alt+Return"}));
+      EXPECT_EQ(WaitUntilWindowShows(run, *window, shown.frame, 960, 720), std::nullopt) << "back in the window";
+      std::optional<Placement> back;
+      Poll([&] {
+        back = PlacementOf(DisplayName(), *window);
+        return back == windowed;
+      });
+      EXPECT_EQ(PlacementText(back.value_or(Placement{})), PlacementText(*windowed));
+
+      if (magazine) {
+        ASSERT_TRUE(run.Type({"Escape"}));
+        ASSERT_TRUE(run.WaitForPiece(1)) << run.Trace();
+        ASSERT_TRUE(run.Type({"Return"}));
+        EXPECT_EQ(run.WaitForExit(), 1);
+        EXPECT_EQ(Joined(run.KeysRead()), "27 13 ");
+      } else {
+        ASSERT_TRUE(run.Type({"Return"}));
+        EXPECT_EQ(run.WaitForExit(), 0);
+        EXPECT_EQ(Joined(run.KeysRead()), "13 ");
+      }
     }
   }
 }
@@ -1109,6 +1311,30 @@ TEST_F(WindowBackendTest, EachGraphicsChangeIsShownAt4To3AndTheTextScreenComesBa
   EXPECT_EQ(Shows(TextFrame()), std::nullopt);
 }
 
+// The magazine clears to black with FadeOut(10), a clear and FadeIn(0),
+// which writes its 63 palettes in no time: the window is handed at most one
+// frame for them (it once showed every one, 0.35 s of black), and the next
+// wait shows the screen in its own colours. A fade with a delay hands the
+// window at most one frame a pass.
+TEST_F(WindowBackendTest, AFadeInWithoutDelayRightAfterAClearHandsTheWindowAtMostOneFrame) {
+  Poke(1, 1, "Velmora Magazine", 0x1E);
+  StartConsoleServices();
+  ASSERT_EQ(Shows(TextFrame()), std::nullopt);
+
+  std::uint64_t before = WindowFrames.handed;
+  EXPECT_EQ(FadeOut(10), 63);
+  EXPECT_LE(WindowFrames.handed - before, 63u);
+
+  Console.SetBackground(0);
+  Console.ClearWindow();
+  Poke(33, 12, "after the clear", 0x4F);
+  before = WindowFrames.handed;
+  EXPECT_EQ(FadeIn(0), 63);
+  EXPECT_LE(WindowFrames.handed - before, 1u);
+  EXPECT_EQ(Video.dac, DefaultTextDac());
+  EXPECT_EQ(Shows(TextFrame()), std::nullopt);
+}
+
 // The race the window once lost under load: a termination signal that
 // arrives after SDL's last look for signals and before its wait for X events
 // begins. The backend runs in a child process, so that SDL and the signal
@@ -1129,6 +1355,7 @@ TEST_F(WindowE2e, ASignalJustBeforeTheWaitForXEventsStillEndsTheWaitForAKey) {
     int code = kEndedOtherwise;
     try {
       ResetPlatform();
+      CatchEndSignals();  // as StartPlatform does
       ActiveBackend = MakeWindowBackend();
       if (!ActiveBackend) _exit(kNoWindow);
       SetCursorType(0x20, 0);  // nothing blinks: the wait for a key has no time limit
@@ -1136,7 +1363,7 @@ TEST_F(WindowE2e, ASignalJustBeforeTheWaitForXEventsStillEndsTheWaitForAKey) {
       signalBeforeXWait = SIGTERM;
       ActiveBackend->WaitForKey();
     } catch (const ProgramEnd& end) {
-      if (end.kind == EndKind::Interrupted && end.code == 1) code = kEndedByTheSignal;
+      if (end.kind == EndKind::Interrupted && end.code == 128 + SIGTERM) code = kEndedByTheSignal;
     } catch (...) {
       // The child never returns into the test runner.
     }

@@ -1,16 +1,24 @@
 // The window backend. See window.h.
 //
-// Presentation follows the program instead of a frame loop: whenever the
-// program waits (a delay, a key read) or looks for a key, the backend works
-// out what the screen should show now (a FrameSource) and presents it only if
-// that differs from what it presented last. While waiting it sleeps in
-// SDL_WaitEventTimeout until the wait ends, an event comes, or the next blink
-// toggle is due, and only when something on screen blinks. An idle menu with
-// the cursor hidden therefore costs nothing, and each step of a fade (a
-// Delay(10) after a DAC write) is shown.
+// Two threads share the work. The program's thread decides what the screen
+// should show whenever the program waits (a delay, a key read) or looks for a
+// key, renders it only if that differs from what it handed over last, and
+// hands the finished frame to the display thread without waiting for it.
+// The display thread owns everything of SDL's (video, the window, its
+// renderer, events): it presents the newest frame it holds whenever it is
+// free, and passes keys and requests back. While waiting, the program's
+// thread sleeps until the wait ends, something arrives from the window, or
+// the next blink toggle is due, and only when something on screen blinks. An
+// idle menu with the cursor hidden therefore costs nothing.
 //
-// There is no vsync: a present must never hold the program back, since the
-// program's own delays set its pace.
+// Why a thread: where the picture is drawn by the processor (an X server
+// without a GPU, such as Xvfb), a present takes 3 to 20 ms and more on a
+// loaded machine, longer than a fade step. Presented on the program's
+// thread, it held the program's clock back: fades ran 20 to 70 ms long on
+// average, and up to 350 ms on a loaded machine. Now a frame that is
+// replaced before the window is free is simply never shown: the window shows
+// what it has time for and the program keeps its pace. There is no vsync for
+// the same reason.
 //
 // Scaling is nearest-neighbour at every factor, so each window pixel is an
 // exact colour of the frame. At factors that are not whole numbers (640
@@ -28,17 +36,22 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/graphics.h"
@@ -47,7 +60,14 @@
 #include "platform/text_renderer.h"
 #include "platform/video.h"
 
+// Last: it brings in Xlib, whose macros (None, Status, Bool) would clash with
+// names above.
+#include <SDL_syswm.h>
+
 namespace vlma1 {
+
+WindowFrameCounts WindowFrames;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -355,7 +375,69 @@ class EndSignalWatch {
 };
 
 // ---------------------------------------------------------------------------
-// The backend
+// Full screen
+//
+// A desktop full screen is the window manager's to carry out: SDL asks for it
+// through _NET_WM_STATE and does nothing more. Where no window manager runs
+// (a bare X server, a kiosk) that request would be lost, so the display
+// thread then moves the window over the whole display itself, and back.
+
+int IgnoreXError(::Display*, XErrorEvent*) { return 0; }
+
+// The 32-bit values (window ids, atoms) of an X window's property of `type`;
+// empty when it has none.
+std::vector<unsigned long> XProperty(::Display* display, ::Window window, const char* name, ::Atom type) {
+  ::Atom actualType = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long left = 0;
+  unsigned char* data = nullptr;
+  std::vector<unsigned long> values;
+  const ::Atom property = XInternAtom(display, name, False);
+  if (XGetWindowProperty(display, window, property, 0, 1024, False, type, &actualType, &format, &count, &left, &data) == Success &&
+      data != nullptr && actualType == type && format == 32) {
+    const auto* longs = reinterpret_cast<const unsigned long*>(data);
+    values.assign(longs, longs + count);
+  }
+  if (data != nullptr) XFree(data);
+  return values;
+}
+
+// Whether a window manager runs that takes full-screen requests: one that
+// names its check window on the root window, and on the check window itself
+// (so that one that has gone is not taken for a live one), and lists
+// _NET_WM_STATE_FULLSCREEN among what it supports. Outside X11 the
+// compositor always does.
+bool WindowManagerTakesFullScreen(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return true;
+  ::Display* display = info.info.x11.display;
+  const ::Window root = DefaultRootWindow(display);
+
+  // A check window that has gone answers with an error, which is no reason
+  // to end the program.
+  XSync(display, False);
+  const auto previousHandler = XSetErrorHandler(IgnoreXError);
+  const std::vector<unsigned long> check = XProperty(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+  const bool alive = !check.empty() && XProperty(display, check[0], "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) == check;
+  const std::vector<unsigned long> supported = alive ? XProperty(display, root, "_NET_SUPPORTED", XA_ATOM) : std::vector<unsigned long>{};
+  const ::Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+  XSync(display, False);
+  XSetErrorHandler(previousHandler);
+  return std::ranges::find(supported, fullScreen) != supported.end();
+}
+
+// ---------------------------------------------------------------------------
+// The display thread
+
+// What the window passed back since the program last looked.
+struct Arrivals {
+  std::deque<std::uint8_t> keys;
+  bool quit = false;  // an end signal, the window closed, or the session ending
+  int screenshots = 0;
+  std::optional<std::string> failure;  // the window cannot be opened or drawn in
+};
 
 // What leaves the window without its picture, or with a picture of the wrong
 // size.
@@ -364,141 +446,182 @@ constexpr SDL_WindowEventID kRedrawingWindowEvents[] = {
     SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_MAXIMIZED, SDL_WINDOWEVENT_RESTORED,
 };
 
-enum class Pace {
-  Now,        // present a change at once
-  FrameRate,  // at most once per VGA frame, for a program that polls the keyboard in a loop
-};
-
-class WindowBackend final : public Backend {
+// SDL's video and the window on a thread of their own. The public calls are
+// the program thread's; the thread itself runs Run() and what it calls.
+class DisplayThread {
  public:
-  explicit WindowBackend(std::unique_ptr<EndSignalWatch> endSignals)
-      : start_(Clock::now()), screenshotFolder_(StartFolder()), endSignals_(std::move(endSignals)) {}
-  ~WindowBackend() override { Close(); }
-  WindowBackend(const WindowBackend&) = delete;
-  WindowBackend& operator=(const WindowBackend&) = delete;
-
-  std::uint64_t NowMs() override {
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count());
-  }
-
-  void LookForKey() override {
-    if (closed_) return;
-    EnsureOpen();
-    DrainEvents();
-    PresentIfChanged(Pace::FrameRate);
-  }
-
-  void WaitForKey() override {
-    // After Close no key can ever come.
-    if (closed_) EndProgram(EndKind::Interrupted, kWindowClosedExitCode);
-    EnsureOpen();
-    Serve(std::nullopt);
-  }
-
-  void Delay(std::uint32_t ms) override {
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
-    if (closed_) {
-      std::this_thread::sleep_until(deadline);
+  // Starts the thread and waits until SDL's video is up or has failed.
+  DisplayThread() {
+    try {
+      thread_ = std::thread(&DisplayThread::Run, this);
+    } catch (const std::system_error&) {
       return;
     }
-    EnsureOpen();
-    Serve(deadline);
+    std::unique_lock lock(mutex_);
+    programWake_.wait(lock, [&] { return videoTried_; });
+  }
+  ~DisplayThread() { Stop(); }
+  DisplayThread(const DisplayThread&) = delete;
+  DisplayThread& operator=(const DisplayThread&) = delete;
+
+  bool Running() const { return videoUp_; }
+
+  // Opens the window; nothing, or why it cannot be opened.
+  std::optional<std::string> Open() {
+    std::unique_lock lock(mutex_);
+    openWanted_ = true;
+    displayWake_.notify_all();
+    programWake_.wait(lock, [&] { return opened_ || failure_; });
+    return failure_;
   }
 
-  void Close() override {
-    // No quit event is pushed once SDL's video is gone.
-    if (endSignals_) endSignals_->Stop();
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
-    window_ = nullptr;
-    if (!closed_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    closed_ = true;
+  // Hands a frame to the window. One it has not taken yet is replaced.
+  void Show(RgbImage frame) {
+    bool wake = false;
+    {
+      std::lock_guard lock(mutex_);
+      frame_ = std::move(frame);
+      wake = !wakePending_;
+      wakePending_ = true;
+    }
+    if (wake) PushWake();
+  }
+
+  Arrivals Take() {
+    std::lock_guard lock(mutex_);
+    Arrivals arrivals;
+    arrivals.keys.swap(keys_.bytes);
+    arrivals.quit = quit_;
+    arrivals.screenshots = std::exchange(screenshots_, 0);
+    arrivals.failure = failure_;
+    return arrivals;
+  }
+
+  // Sleeps until `deadline` (without one, for as long as it takes) or until
+  // something arrives from the window.
+  void WaitForArrivals(std::optional<Clock::time_point> deadline) {
+    std::unique_lock lock(mutex_);
+    const auto arrived = [&] { return !keys_.bytes.empty() || quit_ || screenshots_ > 0 || failure_; };
+    if (deadline) {
+      programWake_.wait_until(lock, *deadline, arrived);
+    } else {
+      programWake_.wait(lock, arrived);
+    }
+  }
+
+  // Ends the thread, which closes the window and SDL's video. Idempotent.
+  void Stop() {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard lock(mutex_);
+      stopWanted_ = true;
+      displayWake_.notify_all();
+    }
+    if (videoUp_) PushWake();
+    thread_.join();
   }
 
  private:
-  Micros SinceStart() const { return std::chrono::duration_cast<Micros>(Clock::now() - start_); }
-
-  [[noreturn]] void FailWindow(const char* what) {
-    std::cerr << "vlma1: " << what << ": " << SDL_GetError() << "\n";
-    EndProgram(EndKind::Interrupted, kWindowFailedExitCode);
+  // The program's requests wake the thread in SDL's event wait.
+  void PushWake() {
+    SDL_Event wake{};
+    wake.type = wakeEvent_;
+    SDL_PushEvent(&wake);
   }
 
-  void EnsureOpen() {
-    if (window_ != nullptr) return;
+  void Run() {
+    const bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    const Uint32 wakeEvent = up ? SDL_RegisterEvents(1) : static_cast<Uint32>(-1);
+    if (up && wakeEvent == static_cast<Uint32>(-1)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    {
+      std::lock_guard lock(mutex_);
+      wakeEvent_ = wakeEvent;
+      videoUp_ = up && wakeEvent != static_cast<Uint32>(-1);
+      videoTried_ = true;
+      programWake_.notify_all();
+    }
+    if (!videoUp_) return;
+
+    // No window until the program first waits or looks for a key: a run
+    // that only prints its usage text never shows one.
+    bool open = false;
+    {
+      std::unique_lock lock(mutex_);
+      displayWake_.wait(lock, [&] { return openWanted_ || stopWanted_; });
+      open = !stopWanted_;
+    }
+    if (open && OpenWindow()) {
+      for (;;) {
+        SDL_Event event;
+        if (SDL_WaitEvent(&event) != 0) {
+          Handle(event);
+          while (SDL_PollEvent(&event) != 0) Handle(event);
+        } else {
+          SDL_Delay(1);  // a failed wait is tried again, not spun on
+        }
+        if (!Serve()) break;
+      }
+    } else if (open) {
+      // The program reports the failure and ends, which stops the thread.
+      std::unique_lock lock(mutex_);
+      displayWake_.wait(lock, [&] { return stopWanted_; });
+    }
+
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool OpenWindow() {
     window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth, kDefaultHeight,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_ == nullptr) FailWindow("cannot open the window");
+    if (window_ == nullptr) return Fail("cannot open the window");
     SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) FailWindow("cannot draw in the window");
+    if (renderer_ == nullptr) return Fail("cannot draw in the window");
     SDL_StartTextInput();
-    redraw_ = true;
+    std::lock_guard lock(mutex_);
+    opened_ = true;
+    programWake_.notify_all();
+    return true;
   }
 
-  // Presents, handles events and sleeps until the deadline, or without one
-  // until the keyboard queue holds a key.
-  void Serve(std::optional<Clock::time_point> deadline) {
-    for (;;) {
-      PresentIfChanged(Pace::Now);
-      if (!deadline && !Keyboard.bytes.empty()) return;
-      const Clock::time_point now = Clock::now();
-      if (deadline && now >= *deadline) return;
+  // Passes the failure to the program, which ends the run; false.
+  bool Fail(const char* what) {
+    std::lock_guard lock(mutex_);
+    failure_ = std::string(what) + ": " + SDL_GetError();
+    programWake_.notify_all();
+    return false;
+  }
 
-      std::optional<Clock::time_point> wake = deadline;
-      if (std::optional<Micros> toggle = NextBlinkToggle()) {
-        const Clock::time_point toggleAt = start_ + *toggle;
-        wake = wake ? std::min(*wake, toggleAt) : toggleAt;
-      }
-      SDL_Event event;
-      int got = 0;
-      if (wake) {
-        // SDL waits in whole milliseconds; the last fraction is slept
-        // precisely so that a delay is neither cut short nor stretched.
-        const std::int64_t left = std::chrono::duration_cast<Micros>(*wake - now).count();
-        if (left < 1000) {
-          std::this_thread::sleep_until(*wake);
-          continue;
-        }
-        got = SDL_WaitEventTimeout(&event, static_cast<int>(left / 1000));
-      } else {
-        got = SDL_WaitEvent(&event);
-      }
-      if (got != 0) {
-        HandleEvent(event);
-        DrainEvents();
-      }
+  // Takes the program's newest frame and presents what needs it; false once
+  // the program wants the thread to end.
+  bool Serve() {
+    std::optional<RgbImage> frame;
+    {
+      std::lock_guard lock(mutex_);
+      if (stopWanted_) return false;
+      wakePending_ = false;
+      frame.swap(frame_);
     }
-  }
-
-  // When the next blink toggle is due, if anything on screen blinks.
-  std::optional<Micros> NextBlinkToggle() const {
-    if (Graphics.active) return std::nullopt;
-    const Micros now = SinceStart();
-    if (CursorVisible()) return NextToggle(now, kCursorToggleFrames);
-    if (CharactersBlink(Video)) return NextToggle(now, kCharacterToggleFrames);
-    return std::nullopt;
-  }
-
-  void PresentIfChanged(Pace pace) {
-    const Clock::time_point now = Clock::now();
-    FrameSource source = ShownFrameSource(std::chrono::duration_cast<Micros>(now - start_));
-    if (!redraw_ && shown_ && SameFrame(*shown_, source)) return;
-    if (pace == Pace::FrameRate && now - lastPresent_ < Micros(kVgaFrameMicros)) return;
-    Present(RenderFrame(source));
-    shown_ = std::move(source);
-    redraw_ = false;
-    lastPresent_ = now;
+    if (frame) {
+      image_ = std::move(*frame);
+      redraw_ = true;
+    }
+    if (redraw_ && image_.width > 0 && !drawingFailed_) {
+      redraw_ = false;
+      drawingFailed_ = !Present(image_);
+    }
+    return true;
   }
 
   // Shows a frame of any size at 4:3, letterboxed, sampled nearest-neighbour.
-  void Present(const RgbImage& frame) {
+  bool Present(const RgbImage& frame) {
     if (texture_ == nullptr || textureWidth_ != frame.width || textureHeight_ != frame.height) {
       if (texture_ != nullptr) SDL_DestroyTexture(texture_);
       texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
-      if (texture_ == nullptr) FailWindow("cannot draw in the window");
+      if (texture_ == nullptr) return Fail("cannot draw in the window");
       SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
       textureWidth_ = frame.width;
       textureHeight_ = frame.height;
@@ -513,20 +636,17 @@ class WindowBackend final : public Backend {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &area);
     SDL_RenderPresent(renderer_);
+    ++WindowFrames.presented;
+    return true;
   }
 
-  void DrainEvents() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) HandleEvent(event);
-  }
-
-  void HandleEvent(const SDL_Event& event) {
+  void Handle(const SDL_Event& event) {
     switch (event.type) {
-      case SDL_QUIT:  // an end signal (exit code 128 + N), or the session ending
-        EndIfSignalled();
-        EndProgram(EndKind::Interrupted, kWindowClosedExitCode);
+      case SDL_QUIT:  // an end signal, or the session ending
+        Arrive([&] { quit_ = true; });
+        break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) EndProgram(EndKind::Interrupted, kWindowClosedExitCode);
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) Arrive([&] { quit_ = true; });
         if (std::ranges::find(kRedrawingWindowEvents, event.window.event) != std::end(kRedrawingWindowEvents)) redraw_ = true;
         break;
       case SDL_RENDER_DEVICE_RESET:
@@ -549,6 +669,14 @@ class WindowBackend final : public Backend {
     }
   }
 
+  // Changes what waits for the program, and wakes it.
+  template <typename Change>
+  void Arrive(Change change) {
+    std::lock_guard lock(mutex_);
+    change();
+    programWake_.notify_all();
+  }
+
   void HandleKeyDown(const SDL_KeyboardEvent& key) {
     const SDL_Scancode code = key.keysym.scancode;
     const auto held = static_cast<SDL_Keymod>(key.keysym.mod);
@@ -558,21 +686,21 @@ class WindowBackend final : public Backend {
       return;
     }
     if (code == SDL_SCANCODE_F5 && ControlHeld(held)) {
-      if (key.repeat == 0) WriteScreenshot(screenshotFolder_, RenderFrame(DrawnFrameSource()));
+      if (key.repeat == 0) Arrive([&] { ++screenshots_; });
       return;
     }
 
     if (const std::optional<std::uint8_t> byte = ControlByteFor(code)) {
-      Keyboard.Type(*byte);
+      Arrive([&] { keys_.Type(*byte); });
       return;
     }
     if (const std::optional<std::uint8_t> scanCode = ScanCodeFor(code, held)) {
-      Keyboard.TypeExtended(*scanCode);
+      Arrive([&] { keys_.TypeExtended(*scanCode); });
       return;
     }
     // Letters by the layout's meaning, so Ctrl+C is 3 wherever C is.
     const SDL_Keycode symbol = key.keysym.sym;
-    if (ControlHeld(held) && symbol >= SDLK_a && symbol <= SDLK_z) Keyboard.Type(static_cast<std::uint8_t>(symbol - SDLK_a + 1));
+    if (ControlHeld(held) && symbol >= SDLK_a && symbol <= SDLK_z) Arrive([&] { keys_.Type(static_cast<std::uint8_t>(symbol - SDLK_a + 1)); });
   }
 
   // Typed text in the user's layout, each character as its CP437 byte;
@@ -581,27 +709,193 @@ class WindowBackend final : public Backend {
     if (ControlHeld(SDL_GetModState())) return;
     for (std::size_t pos = 0; pos < text.size();) {
       const std::optional<std::uint8_t> byte = UnicodeToCp437(DecodeUtf8(text, pos));
-      if (byte && *byte != 0) Keyboard.Type(*byte);
+      if (byte && *byte != 0) Arrive([&] { keys_.Type(*byte); });
     }
   }
 
   void ToggleFullScreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (fullByHand_) {
+      SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+      SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+      fullByHand_ = false;
+    } else if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
+      SDL_SetWindowFullscreen(window_, 0);
+    } else if (WindowManagerTakesFullScreen(window_)) {
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+      SDL_Rect display{};
+      const int index = SDL_GetWindowDisplayIndex(window_);
+      if (index < 0 || SDL_GetDisplayBounds(index, &display) != 0) return;
+      SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+      SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+      SDL_SetWindowPosition(window_, display.x, display.y);
+      SDL_SetWindowSize(window_, display.w, display.h);
+      SDL_RaiseWindow(window_);
+      fullByHand_ = true;
+    }
     redraw_ = true;
   }
 
-  const Clock::time_point start_;
-  const std::string screenshotFolder_;
-  std::unique_ptr<EndSignalWatch> endSignals_;
+  std::thread thread_;
+
+  // Shared by both threads, under mutex_.
+  std::mutex mutex_;
+  std::condition_variable programWake_;  // something arrived for the program
+  std::condition_variable displayWake_;  // a request for the thread before its window is open
+  bool videoTried_ = false;
+  bool videoUp_ = false;  // set once, before the constructor returns
+  Uint32 wakeEvent_ = 0;  // likewise
+  bool openWanted_ = false;
+  bool opened_ = false;
+  bool stopWanted_ = false;
+  std::optional<RgbImage> frame_;  // the newest frame, until the thread takes it
+  bool wakePending_ = false;       // a wake event for it is on its way
+  KeyboardBuffer keys_;
+  bool quit_ = false;
+  int screenshots_ = 0;
+  std::optional<std::string> failure_;
+
+  // The display thread's alone.
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0;
   int textureHeight_ = 0;
-  std::optional<FrameSource> shown_;  // what the window shows now
-  bool redraw_ = false;               // the window lost its picture (resized, exposed)
-  Clock::time_point lastPresent_{};
+  RgbImage image_;       // the frame on screen, kept to redraw it
+  bool redraw_ = false;  // the window lost its picture (resized, exposed)
+  bool drawingFailed_ = false;
+  bool fullByHand_ = false;  // full screen without a window manager
+  SDL_Rect windowed_{};      // where the window was before that
+};
+
+// ---------------------------------------------------------------------------
+// The backend: the program's side
+
+enum class Pace {
+  Now,        // hand a change over at once
+  FrameRate,  // at most once per VGA frame, for a program that polls the keyboard in a loop
+};
+
+class WindowBackend final : public Backend {
+ public:
+  WindowBackend(std::unique_ptr<EndSignalWatch> endSignals, std::unique_ptr<DisplayThread> display)
+      : start_(Clock::now()), screenshotFolder_(StartFolder()), endSignals_(std::move(endSignals)), display_(std::move(display)) {}
+  ~WindowBackend() override { Close(); }
+  WindowBackend(const WindowBackend&) = delete;
+  WindowBackend& operator=(const WindowBackend&) = delete;
+
+  std::uint64_t NowMs() override {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count());
+  }
+
+  void LookForKey() override {
+    if (closed_) return;
+    EnsureOpen();
+    TakeArrivals();
+    OfferFrame(Pace::FrameRate);
+  }
+
+  void WaitForKey() override {
+    // After Close no key can ever come.
+    if (closed_) EndProgram(EndKind::Interrupted, kWindowClosedExitCode);
+    EnsureOpen();
+    Serve(std::nullopt);
+  }
+
+  void Delay(std::uint32_t ms) override {
+    // A delay of nothing lets no time pass, so there is nothing new to see:
+    // the 63 palettes of a FadeIn(0) reach the window as one, at the next
+    // wait, as they reached a monitor within one refresh.
+    if (ms == 0) return;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
+    if (closed_) {
+      std::this_thread::sleep_until(deadline);
+      return;
+    }
+    EnsureOpen();
+    Serve(deadline);
+  }
+
+  void Close() override {
+    if (closed_) return;
+    closed_ = true;
+    // No quit event is pushed once SDL's video is gone.
+    if (endSignals_) endSignals_->Stop();
+    display_->Stop();
+  }
+
+ private:
+  Micros SinceStart() const { return std::chrono::duration_cast<Micros>(Clock::now() - start_); }
+
+  [[noreturn]] void FailWindow(const std::string& why) {
+    std::cerr << "vlma1: " << why << "\n";
+    EndProgram(EndKind::Interrupted, kWindowFailedExitCode);
+  }
+
+  void EnsureOpen() {
+    if (open_) return;
+    if (const std::optional<std::string> failure = display_->Open()) FailWindow(*failure);
+    open_ = true;
+  }
+
+  // Hands frames over and sleeps until the deadline, or without one until
+  // the keyboard queue holds a key.
+  void Serve(std::optional<Clock::time_point> deadline) {
+    for (;;) {
+      TakeArrivals();
+      OfferFrame(Pace::Now);
+      if (!deadline && !Keyboard.bytes.empty()) return;
+      if (deadline && Clock::now() >= *deadline) return;
+
+      std::optional<Clock::time_point> wake = deadline;
+      if (std::optional<Micros> toggle = NextBlinkToggle()) {
+        const Clock::time_point toggleAt = start_ + *toggle;
+        wake = wake ? std::min(*wake, toggleAt) : toggleAt;
+      }
+      display_->WaitForArrivals(wake);
+    }
+  }
+
+  // Keys into the keyboard queue, screenshots written, and the end of the
+  // run when the window asks for it.
+  void TakeArrivals() {
+    Arrivals arrivals = display_->Take();
+    Keyboard.bytes.insert(Keyboard.bytes.end(), arrivals.keys.begin(), arrivals.keys.end());
+    for (int i = 0; i < arrivals.screenshots; ++i) WriteScreenshot(screenshotFolder_, RenderFrame(DrawnFrameSource()));
+    if (arrivals.failure) FailWindow(*arrivals.failure);
+    if (arrivals.quit) {
+      EndIfSignalled();
+      EndProgram(EndKind::Interrupted, kWindowClosedExitCode);
+    }
+  }
+
+  // When the next blink toggle is due, if anything on screen blinks.
+  std::optional<Micros> NextBlinkToggle() const {
+    if (Graphics.active) return std::nullopt;
+    const Micros now = SinceStart();
+    if (CursorVisible()) return NextToggle(now, kCursorToggleFrames);
+    if (CharactersBlink(Video)) return NextToggle(now, kCharacterToggleFrames);
+    return std::nullopt;
+  }
+
+  void OfferFrame(Pace pace) {
+    const Clock::time_point now = Clock::now();
+    FrameSource source = ShownFrameSource(std::chrono::duration_cast<Micros>(now - start_));
+    if (handed_ && SameFrame(*handed_, source)) return;
+    if (pace == Pace::FrameRate && now - lastHanded_ < Micros(kVgaFrameMicros)) return;
+    display_->Show(RenderFrame(source));
+    ++WindowFrames.handed;
+    handed_ = std::move(source);
+    lastHanded_ = now;
+  }
+
+  const Clock::time_point start_;
+  const std::string screenshotFolder_;
+  std::unique_ptr<EndSignalWatch> endSignals_;
+  std::unique_ptr<DisplayThread> display_;
+  bool open_ = false;
+  std::optional<FrameSource> handed_;  // what the window was given last
+  Clock::time_point lastHanded_{};
   bool closed_ = false;
 };
 
@@ -623,12 +917,13 @@ std::unique_ptr<Backend> MakeWindowBackend() {
   // the thread cannot run.
   auto endSignals = std::make_unique<EndSignalWatch>();
   if (endSignals->Ready()) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  auto display = std::make_unique<DisplayThread>();
+  if (!display->Running()) {
     SDL_ResetHint(SDL_HINT_NO_SIGNAL_HANDLERS);
     return nullptr;
   }
   endSignals->Listen();
-  return std::make_unique<WindowBackend>(std::move(endSignals));
+  return std::make_unique<WindowBackend>(std::move(endSignals), std::move(display));
 }
 
 }  // namespace vlma1

@@ -13,8 +13,16 @@
 //   nothing blinking, and after CloseGraph the text screen again. Every frame
 //   is stretched to 4:3 with nearest-neighbour sampling and letterboxed
 //   inside the window, as a VGA monitor fills its screen with 320x200 and
-//   640x480 alike. It is resizable; Alt+Enter toggles desktop full screen;
-//   the mouse is never grabbed.
+//   640x480 alike. It is resizable; the mouse is never grabbed.
+// - Alt+Enter toggles full screen and back: the whole 4:3 picture on the
+//   whole display, letterboxed. A window manager is asked to do it where one
+//   runs that takes the request (EWMH's _NET_WM_STATE_FULLSCREEN); where
+//   none does, the backend itself moves the window over the display and back
+//   to where it was.
+// - Frames are presented on a thread of their own, so a slow display never
+//   holds the program's clock back: a frame the display has no time for is
+//   replaced by the next one. A Delay(0) lets no time pass and hands the
+//   window nothing; the next wait shows the screen as it then stands.
 // - Blinking characters and the cursor blink at the VGA rates.
 // - Keys become the PC's key bytes in `Keyboard`: text as CP437 bytes, Enter,
 //   Esc, Backspace, Tab and Ctrl+letter as their control bytes, the grey and
@@ -33,6 +41,8 @@
 //   quits SDL's video.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include "platform/backend.h"
@@ -40,5 +50,17 @@
 namespace vlma1 {
 
 std::unique_ptr<Backend> MakeWindowBackend();
+
+// What window backends did in this process, counted from zero at start.
+// Tests and the fade benchmark read it; nothing in the program does.
+struct WindowFrameCounts {
+  // Frames the program handed to the window: at most one per wait or look
+  // for a key, and only when the screen changed.
+  std::atomic<std::uint64_t> handed{0};
+  // Frames the window put on the display. Fewer when frames come faster than
+  // the display shows them: only the newest waiting frame is shown.
+  std::atomic<std::uint64_t> presented{0};
+};
+extern WindowFrameCounts WindowFrames;
 
 }  // namespace vlma1
