@@ -469,7 +469,9 @@ constexpr const char* kTitle = "Velmora Magazine #1";
 // `pid` when one is given. (A run that has just ended may leave its window
 // on the server for a moment; it is never taken for the next run's.)
 std::optional<std::string> FindWindow(const std::string& display, std::optional<pid_t> pid = std::nullopt) {
-  std::vector<std::string> search = {"xdotool", "search", "--all", "--name"};
+  // Only a shown window: one the program has made but not shown yet may still
+  // be replaced.
+  std::vector<std::string> search = {"xdotool", "search", "--all", "--onlyvisible", "--name"};
   if (pid) search.insert(search.end(), {"--pid", std::to_string(*pid)});
   search.push_back(std::string("^") + kTitle + "$");
   std::optional<std::string> id;

@@ -78,7 +78,7 @@ struct MemoryReader {
 int ReadFromMemory(GifFileType* gif, GifByteType* into, int count) {
   auto* reader = static_cast<MemoryReader*>(gif->UserData);
   const std::size_t take = std::min(static_cast<std::size_t>(count), reader->bytes.size() - reader->at);
-  std::memcpy(into, reader->bytes.data() + reader->at, take);
+  if (take > 0) std::memcpy(into, reader->bytes.data() + reader->at, take);  // an empty file has no data() to copy from
   reader->at += take;
   return static_cast<int>(take);
 }

@@ -573,13 +573,17 @@ class DisplayThread {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
+  // The window stays hidden until its renderer exists: an accelerated
+  // renderer may replace the window by one of another visual, and the user
+  // should see one window appear, not one that comes and goes.
   bool OpenWindow() {
     window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth, kDefaultHeight,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) return Fail("cannot open the window");
     SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ == nullptr) return Fail("cannot draw in the window");
+    SDL_ShowWindow(window_);
     SDL_StartTextInput();
     std::lock_guard lock(mutex_);
     opened_ = true;
