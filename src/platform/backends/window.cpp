@@ -355,11 +355,12 @@ class EndSignalWatch {
       char byte = 0;
       const ssize_t got = read(readFd, &byte, 1);
       if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) return;
+      if (got <= 0) break;
       SDL_Event quit{};
       quit.type = SDL_QUIT;
       SDL_PushEvent(&quit);
     }
+    SDL_TLSCleanup();  // what SDL keeps for this thread, which it did not start
   }
 
   void CloseFds() {
@@ -529,7 +530,14 @@ class DisplayThread {
     SDL_PushEvent(&wake);
   }
 
+  // SDL keeps per-thread data (its error text) for a thread it did not start
+  // until that thread says it is done with SDL.
   void Run() {
+    RunVideo();
+    SDL_TLSCleanup();
+  }
+
+  void RunVideo() {
     const bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     const Uint32 wakeEvent = up ? SDL_RegisterEvents(1) : static_cast<Uint32>(-1);
     if (up && wakeEvent == static_cast<Uint32>(-1)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
