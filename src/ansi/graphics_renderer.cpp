@@ -31,7 +31,6 @@ constexpr int kPanelWidth = 80;
 constexpr int kPanelRows = 100;
 constexpr int kCellHeight = 2;
 constexpr int kLastRowY = (kPanelRows - 1) * kCellHeight;  // 198
-constexpr int kPanels = 4;
 constexpr int kMiniatureMode = 0;
 constexpr int kTableFullExitCode = 1;
 
@@ -82,8 +81,8 @@ struct ClassRange {
 // punctuation, the full block, box strokes that reach the cell's top, and the
 // other control bytes.
 constexpr ClassRange kClassRanges[] = {
-    {0, 0, CellClass::Lower},         {10, 10, CellClass::LineFeed},       {12, 12, CellClass::FormFeed},
-    {13, 13, CellClass::CarriageReturn}, {32, 32, CellClass::Blank},       {97, 122, CellClass::Lower},
+    {0, 0, CellClass::Lower},         {kLineFeed, kLineFeed, CellClass::LineFeed}, {kFormFeed, kFormFeed, CellClass::FormFeed},
+    {kCarriageReturn, kCarriageReturn, CellClass::CarriageReturn}, {32, 32, CellClass::Blank},       {97, 122, CellClass::Lower},
     {169, 170, CellClass::Lower},     {176, 176, CellClass::LightShade},   {177, 177, CellClass::MediumShade},
     {178, 178, CellClass::DenseShade}, {183, 184, CellClass::Lower},       {187, 187, CellClass::Lower},
     {191, 191, CellClass::Lower},     {194, 194, CellClass::Lower},        {201, 201, CellClass::Lower},

@@ -1,12 +1,18 @@
 // DOS-style files over the host's C library. See files.h.
 #include "platform/files.h"
 
-#include <cerrno>
-#include <filesystem>
 #include <fcntl.h>
+#include <strings.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "platform/runtime.h"
 #include "platform/trace.h"
@@ -78,7 +84,50 @@ std::FILE* OpenRegularFile(const std::string& name, int flags, const char* mode)
   return file;
 }
 
+// The memory files that live, in the order they were made. Empty in the
+// program; a MemoryFile adds itself while it lives.
+std::vector<MemoryFile*> memoryFiles;
+
+MemoryFile* FindMemoryFile(const std::string& name) {
+  for (MemoryFile* file : memoryFiles) {
+    if (file->Present() && strcasecmp(file->Name().c_str(), name.c_str()) == 0) return file;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+MemoryFile::MemoryFile(std::string name) : name_(std::move(name)), fd_(memfd_create(name_.c_str(), MFD_CLOEXEC)) {
+  if (fd_ < 0) throw std::runtime_error("cannot make the memory file " + name_);
+  memoryFiles.push_back(this);
+}
+
+MemoryFile::~MemoryFile() {
+  std::erase(memoryFiles, this);
+  close(fd_);
+}
+
+void MemoryFile::Assign(std::span<const std::uint8_t> bytes) {
+  if (ftruncate(fd_, 0) != 0) throw std::runtime_error("cannot empty the memory file " + name_);
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t wrote = pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (wrote <= 0) throw std::runtime_error("cannot fill the memory file " + name_);
+    done += static_cast<std::size_t>(wrote);
+  }
+  present_ = true;
+}
+
+std::FILE* OpenMemoryFile(const std::string& name) {
+  const MemoryFile* file = FindMemoryFile(name);
+  if (file == nullptr) return nullptr;
+  // Opening the descriptor's /proc entry, not duplicating it, gives this
+  // opening a position of its own, as opening a disk file twice does.
+  const int fd = open(("/proc/self/fd/" + std::to_string(file->fd_)).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  std::FILE* stream = fdopen(fd, "rb");
+  if (stream == nullptr) close(fd);
+  return stream;
+}
 
 DosFile DosFile::Create(const std::string& name, const std::string& place) {
   TraceEvent("create " + name);
@@ -90,7 +139,8 @@ DosFile DosFile::Create(const std::string& name, const std::string& place) {
 
 DosFile DosFile::Open(const std::string& name, const std::string& place) {
   TraceEvent("open " + name);
-  std::FILE* file = OpenRegularFile(name, O_RDONLY, "rb");
+  std::FILE* file = OpenMemoryFile(name);
+  if (file == nullptr) file = OpenRegularFile(name, O_RDONLY, "rb");
   if (file == nullptr) RunError(DosErrorFor(errno, name), place);
   return DosFile(file, name, place);
 }
@@ -132,6 +182,10 @@ void DosFile::Close() {
 
 void DeleteDosFile(const std::string& name, const std::string& place) {
   TraceEvent("delete " + name);
+  if (MemoryFile* file = FindMemoryFile(name)) {
+    file->present_ = false;
+    return;
+  }
   if (std::remove(name.c_str()) != 0) RunError(DosErrorFor(errno, name), place);
   NoteFileDeleted(name);
 }

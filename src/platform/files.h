@@ -7,11 +7,18 @@
 // the report, e.g. `LoadScreenFile("2.tmp")`.
 //
 // A DosFile closes itself when it goes out of scope; Close reports a failure.
+//
+// A MemoryFile puts bytes under a plain name without a file on the disk:
+// while it lives, opening the name (DosFile::Open, and the graphics library's
+// driver file) reads those bytes through the same reads, sizes and seeks as a
+// disk file, and deleting the name takes it away. The fuzz targets feed their
+// inputs this way; the program itself never makes one.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 
 namespace vlma1 {
@@ -50,6 +57,36 @@ class DosFile {
   std::string name_;
   std::string place_;
 };
+
+// Bytes under a plain name, held in a memory file descriptor (memfd). Names
+// are matched without regard to case, as on a DOS disk, and are looked up
+// before the disk. Creating a file always goes to the disk.
+class MemoryFile {
+ public:
+  // An empty memory file named `name`.
+  explicit MemoryFile(std::string name);
+  MemoryFile(const MemoryFile&) = delete;
+  MemoryFile& operator=(const MemoryFile&) = delete;
+  ~MemoryFile();
+
+  // Replaces the bytes, and gives the name back if a delete took it away.
+  void Assign(std::span<const std::uint8_t> bytes);
+  const std::string& Name() const { return name_; }
+  // Whether the name still opens these bytes (no delete since Assign).
+  bool Present() const { return present_; }
+
+ private:
+  friend std::FILE* OpenMemoryFile(const std::string& name);
+  friend void DeleteDosFile(const std::string& name, const std::string& place);
+
+  std::string name_;
+  int fd_ = -1;
+  bool present_ = true;
+};
+
+// The memory file named `name`, opened for reading at its start with a
+// position of its own; null when no memory file bears the name.
+std::FILE* OpenMemoryFile(const std::string& name);
 
 // Deletes a file; a missing one is run-time error 2.
 void DeleteDosFile(const std::string& name, const std::string& place);

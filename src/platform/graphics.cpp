@@ -3,7 +3,8 @@
 // The driver file is read with the host's C library, not through DosFile: a
 // missing or broken driver is a result code of the library, never a run-time
 // error. Its name is the registered name upper-cased plus ".BGI"; a folder
-// entry that matches without regard to case is taken, as on a DOS disk.
+// entry that matches without regard to case is taken, as on a DOS disk, and
+// in the current folder a memory file of that name comes first.
 #include "platform/graphics.h"
 
 #include <ft2build.h>
@@ -21,6 +22,7 @@
 #include <type_traits>
 
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/heap.h"
 #include "platform/runtime.h"
 #include "platform/trace.h"
@@ -180,9 +182,16 @@ std::uint16_t Le16(const std::string& bytes, std::size_t at) {
   return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8);
 }
 
-// Reads the driver file; nothing when it cannot be read.
-std::optional<std::string> ReadDriverFile(const std::string& path) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+// Reads the driver file in `folder`: a memory file of its name when the
+// folder is the current one, else the folder's entry; nothing when neither
+// can be read.
+std::optional<std::string> ReadDriverFile(const std::string& folder, const std::string& name) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(folder.empty() ? OpenMemoryFile(name) : nullptr, std::fclose);
+  if (!file) {
+    const std::optional<std::string> found = FindCaseless(folder, name);
+    if (!found) return std::nullopt;
+    file.reset(std::fopen(found->c_str(), "rb"));
+  }
   if (!file) return std::nullopt;
   std::string bytes;
   char chunk[4096];
@@ -270,9 +279,7 @@ void InitGraph(int driver, int mode, const std::string& path) {
   if (Graphics.active) CloseGraph();
 
   Library.driverFile = Library.names[static_cast<std::size_t>(slot)] + ".BGI";
-  const std::optional<std::string> found = FindCaseless(path, Library.driverFile);
-  if (!found) return finish(kGrFileNotFound);
-  const std::optional<std::string> bytes = ReadDriverFile(*found);
+  const std::optional<std::string> bytes = ReadDriverFile(path, Library.driverFile);
   if (!bytes) return finish(kGrFileNotFound);
   GraphicsModeSize size{};
   if (const int checked = CheckDriver(*bytes, mode, size); checked != kGrOk) return finish(checked);
@@ -314,8 +321,8 @@ std::string GraphErrorMsg(int code) {
 void CloseGraph() {
   if (!Graphics.active) return;
   Graphics.active = false;
+  // The framebuffer keeps its memory, so the next mode set only clears it.
   Graphics.pixels.clear();
-  Graphics.pixels.shrink_to_fit();
   Touch();
   Library.driverMemory.Release();
   TraceEvent("graph close");
@@ -324,7 +331,8 @@ void CloseGraph() {
 
 void ClearDevice() {
   RequireGraphics();
-  std::ranges::fill(Graphics.pixels, 0);
+  // A fill of bytes is one memset, where a ranges fill can go byte by byte.
+  std::fill(Graphics.pixels.begin(), Graphics.pixels.end(), std::uint8_t{0});
   Graphics.x = Graphics.y = 0;
   Touch();
 }

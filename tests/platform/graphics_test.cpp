@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -152,6 +153,23 @@ std::string DriverWithByte(std::size_t at, char value) {
   std::string bytes = DriverFileBytes(kDriverName);
   bytes[at] = value;
   return bytes;
+}
+
+// The fuzz targets start graphics with the driver in memory, no file on disk.
+TEST_F(GraphicsTest, ADriverInAMemoryFileServesTheCurrentFolderOnlyWhileItLives) {
+  const int driver = RegisterDriver("svga256");
+  {
+    MemoryFile memory("svga256.bgi");
+    const std::string bytes = DriverFileBytes(kDriverName);
+    memory.Assign(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    InitGraph(driver, 4, "");
+    EXPECT_EQ(GraphResult(), kGrOk);
+    EXPECT_EQ(Graphics.width, 1024);
+    InitGraph(driver, 0, "drivers");
+    EXPECT_EQ(GraphResult(), kGrFileNotFound) << "a path names a folder on disk";
+  }
+  InitGraph(driver, 0, "");
+  EXPECT_EQ(GraphResult(), kGrFileNotFound);
 }
 
 TEST_F(GraphicsTest, InitGraphGivesTheResultCodeAndMessageOfEveryDriverFileProblem) {

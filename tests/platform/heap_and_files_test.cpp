@@ -9,7 +9,8 @@
 //
 // Files: each failure ends the program with the DOS error number or the
 // run-time's own code and the place the caller named; the files a run
-// created are removed on every way out but the normal one.
+// created are removed on every way out but the normal one; a memory file is
+// read under its name like a disk file.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -18,7 +19,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -313,6 +316,45 @@ TEST_F(DosFileTest, OnlyARegularFileIsCreatedOrOpenedAndNothingElseIsFollowedOrR
   EXPECT_TRUE(std::filesystem::is_symlink("2.tmp"));
   std::ifstream target("TARGET.DAT");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(target), {}), "keep me");
+}
+
+// The fuzz targets put their inputs under a file's name in memory; the
+// program's own read path must treat such a file as it treats one on disk.
+TEST_F(DosFileTest, AMemoryFileIsOpenedReadAndDeletedUnderItsNameWithoutTouchingTheDisk) {
+  WriteHostFile("REC.DAT", "disk");
+  auto bytes = [](std::string_view text) { return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()); };
+  auto readAll = [](DosFile& file, std::size_t count) {
+    std::string text(count, '\0');
+    file.Read(text.data(), count);
+    return text;
+  };
+  {
+    MemoryFile memory("rec.dat");
+    memory.Assign(bytes("abcdefgh"));
+    DosFile first = DosFile::Open("REC.DAT", kPlace);  // the name without regard to case, before the disk
+    DosFile second = DosFile::Open("REC.DAT", kPlace);
+    EXPECT_EQ(first.Size(), 8u);
+    first.Seek(3);
+    EXPECT_EQ(readAll(first, 5), "defgh");
+    EXPECT_EQ(readAll(second, 3), "abc") << "each opening has a position of its own";
+    EXPECT_EQ(EndOf([&] { readAll(second, 6); }).code, 100);
+
+    DeleteDosFile("REC.DAT", kPlace);
+    EXPECT_FALSE(memory.Present());
+    DosFile afterDelete = DosFile::Open("REC.DAT", kPlace);
+    EXPECT_EQ(readAll(afterDelete, 4), "disk") << "the deleted memory file no longer hides the disk's";
+
+    memory.Assign(bytes("xy"));
+    DosFile again = DosFile::Open("REC.DAT", kPlace);
+    EXPECT_EQ(again.Size(), 2u);
+
+    MemoryFile screen("1.tmp");
+    DosFile::Create("1.tmp", kPlace).Close();
+    EXPECT_TRUE(std::filesystem::exists("1.tmp")) << "creating always goes to the disk";
+  }
+  std::ifstream disk("REC.DAT");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(disk), {}), "disk");
+  EXPECT_EQ(EndOf([] { DosFile::Open("2.tmp", kPlace); }).code, 2) << "no memory file outlives its owner";
 }
 
 TEST_F(DosFileTest, RunTimeErrorIsReportedAsOneLineOnStandardOutput) {
