@@ -211,6 +211,32 @@ TEST(TerminalKeys, LongAndUnknownSequencesAreDroppedWholeWhereverTheReadsSplitTh
   }
 }
 
+// Found by fuzz/terminal_keys_fuzz.cpp: a sequence too long to wait for
+// whole was read by other rules once the reads split it, so a parameter
+// byte after an intermediate was typed or swallowed by where the split fell.
+TEST(TerminalKeys, LongSequencesEndOrBreakOffAlikeWhereverTheReadsSplitThem) {
+  struct LongCase {
+    std::string bytes;
+    Keys keys;
+  };
+  const LongCase cases[] = {
+      {"\x1b[" + std::string(30, '6') + "'3k", {Ch('3'), Ch('k')}},  // a parameter after an intermediate breaks it off
+      {"\x1b[" + std::string(40, '1') + " 5k", {Ch('5'), Ch('k')}},
+      {"\x1b[" + std::string(40, '1') + "$Ak", {Ch('k')}},  // too long for rxvt's '$': an intermediate, A ends it
+  };
+  for (const LongCase& c : cases) {
+    for (std::size_t split = 1; split < c.bytes.size(); ++split) {
+      SCOPED_TRACE(Printable(c.bytes) + " split at " + std::to_string(split));
+      TerminalKeyDecoder decoder;
+      Keys keys;
+      decoder.Feed(std::string_view(c.bytes).substr(0, split), keys);
+      decoder.Feed(std::string_view(c.bytes).substr(split), keys);
+      decoder.Settle(TerminalKeyDecoder::kEscapePauseMs, keys);
+      EXPECT_EQ(keys, c.keys);
+    }
+  }
+}
+
 TEST(TerminalKeys, SkippingALongSequenceEndsWithThePause) {
   const std::string unfinished[] = {"\x1b]0;" + std::string(40, 'a'), "\x1b[" + std::string(40, '2'), "\x1b]0;" + std::string(40, 'a') + "\x1b"};
   for (const std::string& bytes : unfinished) {

@@ -124,8 +124,9 @@ Step DecodeSequence(std::string_view in, bool ss3) {
   const std::string_view parameters = in.substr(start, i - start);
   const std::size_t afterParameters = i;
 
-  // rxvt ends modified keys with '$', which is otherwise an intermediate.
-  if (!ss3 && i < in.size() && in[i] == '$' && FirstNumber(parameters)) {
+  // rxvt ends modified keys with '$', which is otherwise an intermediate
+  // (and is one in a sequence too long to be a key).
+  if (!ss3 && i < in.size() && i < kMaxSequence && in[i] == '$' && FirstNumber(parameters)) {
     for (const NumberedKey& k : kNumberedKeys) {
       if (k.number == *FirstNumber(parameters)) return Gives(i + 1, Extended(k.scanCode));
     }
@@ -133,7 +134,10 @@ Step DecodeSequence(std::string_view in, bool ss3) {
   }
   while (i < in.size() && IsIntermediate(static_cast<unsigned char>(in[i]))) ++i;
 
-  if (i >= in.size()) return i >= kMaxSequence ? Skipping(i, EscapeNoise::ControlSequence) : kUnfinished;
+  if (i >= in.size()) {
+    if (i < kMaxSequence) return kUnfinished;
+    return Skipping(i, i == afterParameters ? EscapeNoise::ControlSequence : EscapeNoise::ControlSequenceIntermediates);
+  }
   const auto final = static_cast<unsigned char>(in[i]);
   if (!IsFinal(final)) return Consumed(i);  // broken off: the byte is read again as input
   const std::size_t length = i + 1;
@@ -170,16 +174,23 @@ Step ControlString(std::string_view in, std::size_t from, bool skipping) {
   return skipping || in.size() >= kMaxSequence ? Skipping(in.size(), EscapeNoise::ControlString) : kUnfinished;
 }
 
-// The rest of a CSI or SS3 sequence too long to wait for whole.
-Step SkipControlSequence(std::string_view in) {
+// The rest of a CSI or SS3 sequence too long to wait for whole, read as
+// DecodeSequence reads one: parameters (unless an intermediate came
+// already), intermediates, then the final byte; a byte that fits none of
+// them breaks the sequence off and is read again as input.
+Step SkipControlSequence(std::string_view in, EscapeNoise noise) {
   std::size_t i = 0;
-  while (i < in.size() && (IsParameter(static_cast<unsigned char>(in[i])) || IsIntermediate(static_cast<unsigned char>(in[i])))) ++i;
-  if (i >= in.size()) return Skipping(i, EscapeNoise::ControlSequence);
+  if (noise == EscapeNoise::ControlSequence) {
+    while (i < in.size() && IsParameter(static_cast<unsigned char>(in[i]))) ++i;
+  }
+  const std::size_t afterParameters = i;
+  while (i < in.size() && IsIntermediate(static_cast<unsigned char>(in[i]))) ++i;
+  if (i >= in.size()) return Skipping(i, i == afterParameters ? noise : EscapeNoise::ControlSequenceIntermediates);
   return Consumed(IsFinal(static_cast<unsigned char>(in[i])) ? i + 1 : i);
 }
 
 Step SkipNoise(std::string_view in, EscapeNoise noise) {
-  return noise == EscapeNoise::ControlString ? ControlString(in, 0, true) : SkipControlSequence(in);
+  return noise == EscapeNoise::ControlString ? ControlString(in, 0, true) : SkipControlSequence(in, noise);
 }
 
 Step DecodeEscape(std::string_view in) {

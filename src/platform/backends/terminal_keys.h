@@ -67,6 +67,7 @@ inline constexpr std::uint8_t kDel = 83;
 enum class EscapeNoise : std::uint8_t {
   None,
   ControlSequence,  // the rest of a CSI or SS3 sequence, up to its final byte
+  ControlSequenceIntermediates,  // the same once an intermediate byte came: no parameter byte follows
   ControlString,    // the rest of a control string, up to BEL or ESC \ .
 };
 
