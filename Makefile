@@ -4,7 +4,7 @@
 BUILD ?= build
 ARGS ?=
 
-.PHONY: all deps configure run test test-sanitize clean
+.PHONY: all deps configure run test test-sanitize fuzz fuzz-coverage clean
 
 all: configure
 	cmake --build $(BUILD)
@@ -32,6 +32,27 @@ test-sanitize: deps
 	cmake --build $(SANITIZE_BUILD)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j2
+
+# Every libFuzzer target for FUZZ_TIME seconds (FUZZ_JOBS at once), seeded
+# from content/ and ../shared/corpora, under AddressSanitizer; then each
+# corpus again under UBSan. Built with clang in a tree of its own; corpora,
+# crashes and logs stay in $(FUZZ_BUILD)/fuzz (fuzz/README.md).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TIME ?= 60
+FUZZ_JOBS ?= 1
+FUZZ_CMAKE = CC=clang CXX=clang++ cmake -S . -G Ninja -DVLMA1_FUZZ=ON -DBUILD_TESTING=OFF
+fuzz: deps
+	@test -f $(FUZZ_BUILD)/build.ninja || $(FUZZ_CMAKE) -B $(FUZZ_BUILD)
+	@test -f $(FUZZ_BUILD)/undefined/build.ninja || $(FUZZ_CMAKE) -B $(FUZZ_BUILD)/undefined -DVLMA1_FUZZ_SANITIZERS=undefined
+	cmake --build $(FUZZ_BUILD) --target vlma1-fuzz
+	cmake --build $(FUZZ_BUILD)/undefined --target vlma1-fuzz
+	FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run $(FUZZ_BUILD) $(FUZZ_TIME)
+
+# The lines of each target's own sources that its corpus reaches.
+fuzz-coverage: deps
+	@test -f $(FUZZ_BUILD)/coverage/build.ninja || $(FUZZ_CMAKE) -B $(FUZZ_BUILD)/coverage -DVLMA1_FUZZ_COVERAGE=ON
+	cmake --build $(FUZZ_BUILD)/coverage --target vlma1-fuzz
+	fuzz/coverage $(FUZZ_BUILD)/coverage $(FUZZ_BUILD)/fuzz/corpus
 
 clean:
 	rm -rf $(BUILD)
