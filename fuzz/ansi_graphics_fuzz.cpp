@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static vlma1::MemoryFile archive(vlma1::kAnsiArchive);
-  vlma1::fuzz::FreshMachine();
+  const vlma1::fuzz::InputMachine machine;
   archive.Assign(std::span(data, size));
   try {
     vlma1::AnsiToGraphics(vlma1::kAnsiArchive, size > 0 ? data[0] % 4 : 0);

@@ -24,6 +24,19 @@ inline void FreshMachine(std::vector<ScriptItem> keys = {}) {
   ActiveBackend = std::make_unique<HeadlessBackend>(std::move(keys));
 }
 
+// A fresh machine for one input, switched off again when the input is done,
+// so that every input gives back all the memory it took. libFuzzer runs an
+// input that allocates more blocks than it frees a second time, under the
+// leak checker: a machine kept to the next input would send most inputs
+// there.
+class InputMachine {
+ public:
+  explicit InputMachine(std::vector<ScriptItem> keys = {}) { FreshMachine(std::move(keys)); }
+  InputMachine(const InputMachine&) = delete;
+  InputMachine& operator=(const InputMachine&) = delete;
+  ~InputMachine() { ResetPlatform(); }
+};
+
 // SVGA256.BGI, as the sample issue ships it, for graphics start-up.
 inline void HoldDriverInMemory() {
   static MemoryFile driver("SVGA256.BGI");

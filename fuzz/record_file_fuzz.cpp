@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     files[i]->Assign(file);
   }
 
-  vlma1::fuzz::FreshMachine(std::move(keys));
+  const vlma1::fuzz::InputMachine machine(std::move(keys));
   try {
     vlma1::ViewArticle(kind, recordNumber);
   } catch (const vlma1::ProgramEnd&) {

@@ -23,7 +23,7 @@ void Require(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static vlma1::MemoryFile screenFile("2.tmp");
-  vlma1::fuzz::FreshMachine();
+  const vlma1::fuzz::InputMachine machine;
   screenFile.Assign(std::span(data, size));
   const auto before = vlma1::Video.text;
   try {

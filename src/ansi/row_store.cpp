@@ -3,6 +3,7 @@
 // heap one at a time, so a piece of any length either fits the heap or ends
 // the program with run-time error 203.
 #include <algorithm>
+#include <cstring>
 
 #include "ansi/ansi.h"
 
@@ -14,14 +15,21 @@ std::int16_t RowCount = 0;
 
 namespace {
 
-// Cell offsets of a rectangle, row after row, at most one node's 80 cells.
+// The on-screen runs of a rectangle's cells, row after row, at most one
+// node's 80 cells: action(slot, column, row, count) for each run of `count`
+// cells from (column, row), which fill the node from `slot`. Cells off the
+// screen keep their slots but are skipped.
 template <class F>
-void ForEachCell(int left, int top, int right, int bottom, F action) {
-  std::size_t slot = 0;
-  for (int row = top; row <= bottom; ++row) {
-    for (int column = left; column <= right && slot < 80; ++column, ++slot) {
-      if (column >= 1 && column <= kTextColumns && row >= 1 && row <= kTextRows) action(slot, column, row);
-    }
+void ForEachRun(int left, int top, int right, int bottom, F action) {
+  constexpr int kSlots = 80;
+  int slot = 0;
+  for (int row = top; row <= bottom && slot < kSlots; ++row) {
+    if (right < left) continue;
+    const int width = std::min(right - left + 1, kSlots - slot);
+    const int first = std::max(left, 1);
+    const int last = std::min(left + width - 1, kTextColumns);
+    if (row >= 1 && row <= kTextRows && first <= last) action(static_cast<std::size_t>(slot + first - left), first, row, static_cast<std::size_t>(last - first + 1));
+    slot += width;
   }
 }
 
@@ -29,9 +37,8 @@ void ForEachCell(int left, int top, int right, int bottom, F action) {
 
 void StoreRows(int left, int top, int right, int bottom) {
   if (RowStoreCursor == nullptr) return;
-  ForEachCell(left, top, right, bottom, [](std::size_t slot, int column, int row) {
-    RowStoreCursor->cells[slot * 2] = CellChar(column, row);
-    RowStoreCursor->cells[slot * 2 + 1] = CellAttr(column, row);
+  ForEachRun(left, top, right, bottom, [](std::size_t slot, int column, int row, std::size_t count) {
+    std::memcpy(&RowStoreCursor->cells[slot * 2], &CellChar(column, row), count * 2);
   });
   RowStoreCursor->next = HeapBox<RowNode>(kRowNodeCharge, "StoreRows");
   RowStoreCursor = RowStoreCursor->next.get();
@@ -39,9 +46,8 @@ void StoreRows(int left, int top, int right, int bottom) {
 
 void RestoreRows(int left, int top, int right, int bottom) {
   if (RowStoreCursor == nullptr) return;
-  ForEachCell(left, top, right, bottom, [](std::size_t slot, int column, int row) {
-    CellChar(column, row) = RowStoreCursor->cells[slot * 2];
-    CellAttr(column, row) = RowStoreCursor->cells[slot * 2 + 1];
+  ForEachRun(left, top, right, bottom, [](std::size_t slot, int column, int row, std::size_t count) {
+    std::memcpy(&CellChar(column, row), &RowStoreCursor->cells[slot * 2], count * 2);
   });
   RowStoreCursor = RowStoreCursor->next.get();
 }

@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <strings.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,36 +96,67 @@ MemoryFile* FindMemoryFile(const std::string& name) {
 
 }  // namespace
 
-MemoryFile::MemoryFile(std::string name) : name_(std::move(name)), fd_(memfd_create(name_.c_str(), MFD_CLOEXEC)) {
-  if (fd_ < 0) throw std::runtime_error("cannot make the memory file " + name_);
+MemoryFile::MemoryFile(std::string name) : name_(std::move(name)), bytes_(std::make_shared<std::vector<std::uint8_t>>()) {
   memoryFiles.push_back(this);
 }
 
-MemoryFile::~MemoryFile() {
-  std::erase(memoryFiles, this);
-  close(fd_);
-}
+MemoryFile::~MemoryFile() { std::erase(memoryFiles, this); }
 
 void MemoryFile::Assign(std::span<const std::uint8_t> bytes) {
-  if (ftruncate(fd_, 0) != 0) throw std::runtime_error("cannot empty the memory file " + name_);
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t wrote = pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-    if (wrote <= 0) throw std::runtime_error("cannot fill the memory file " + name_);
-    done += static_cast<std::size_t>(wrote);
+  // The buffer is refilled in place unless a stream still reads it.
+  if (bytes_.use_count() == 1) {
+    bytes_->assign(bytes.begin(), bytes.end());
+  } else {
+    bytes_ = std::make_shared<std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
   }
   present_ = true;
 }
 
+namespace {
+
+// One opening of a memory file: the bytes it opened and its own position.
+struct MemoryStream {
+  std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+  std::size_t position = 0;
+};
+
+ssize_t ReadMemoryStream(void* cookie, char* into, std::size_t count) {
+  auto& stream = *static_cast<MemoryStream*>(cookie);
+  const std::vector<std::uint8_t>& bytes = *stream.bytes;
+  if (stream.position >= bytes.size()) return 0;
+  const std::size_t got = std::min(count, bytes.size() - stream.position);
+  std::copy_n(bytes.data() + stream.position, got, reinterpret_cast<std::uint8_t*>(into));
+  stream.position += got;
+  return static_cast<ssize_t>(got);
+}
+
+// Seeks as lseek does on a disk file: anywhere from the start on, past the end too.
+int SeekMemoryStream(void* cookie, off64_t* offset, int whence) {
+  auto& stream = *static_cast<MemoryStream*>(cookie);
+  const off64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<off64_t>(stream.position) : static_cast<off64_t>(stream.bytes->size());
+  if (*offset < -base) {
+    errno = EINVAL;
+    return -1;
+  }
+  *offset += base;
+  stream.position = static_cast<std::size_t>(*offset);
+  return 0;
+}
+
+int CloseMemoryStream(void* cookie) {
+  delete static_cast<MemoryStream*>(cookie);
+  return 0;
+}
+
+}  // namespace
+
 std::FILE* OpenMemoryFile(const std::string& name) {
   const MemoryFile* file = FindMemoryFile(name);
   if (file == nullptr) return nullptr;
-  // Opening the descriptor's /proc entry, not duplicating it, gives this
-  // opening a position of its own, as opening a disk file twice does.
-  const int fd = open(("/proc/self/fd/" + std::to_string(file->fd_)).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  std::FILE* stream = fdopen(fd, "rb");
-  if (stream == nullptr) close(fd);
-  return stream;
+  auto stream = std::make_unique<MemoryStream>(MemoryStream{file->bytes_});
+  std::FILE* opened = fopencookie(stream.get(), "rb", {ReadMemoryStream, nullptr, SeekMemoryStream, CloseMemoryStream});
+  if (opened != nullptr) stream.release();
+  return opened;
 }
 
 DosFile DosFile::Create(const std::string& name, const std::string& place) {
@@ -163,6 +193,14 @@ void DosFile::Write(const void* from, std::size_t count) {
 
 std::uint64_t DosFile::Size() {
   if (file_ == nullptr) RunError(103, place_);
+  if (fileno(file_) < 0) {
+    // A memory file has no descriptor: its size is where its end is.
+    const long position = std::ftell(file_);
+    if (position < 0 || std::fseek(file_, 0, SEEK_END) != 0) RunError(100, place_);
+    const long end = std::ftell(file_);
+    if (end < 0 || std::fseek(file_, position, SEEK_SET) != 0) RunError(100, place_);
+    return static_cast<std::uint64_t>(end);
+  }
   struct stat info {};
   if (fstat(fileno(file_), &info) != 0) RunError(100, place_);
   return static_cast<std::uint64_t>(info.st_size);

@@ -18,8 +18,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace vlma1 {
 
@@ -58,9 +60,10 @@ class DosFile {
   std::string place_;
 };
 
-// Bytes under a plain name, held in a memory file descriptor (memfd). Names
-// are matched without regard to case, as on a DOS disk, and are looked up
-// before the disk. Creating a file always goes to the disk.
+// Bytes under a plain name, held in the process's memory and read through a
+// C stream of their own, so that opening, reading and closing one make no
+// system call. Names are matched without regard to case, as on a DOS disk,
+// and are looked up before the disk. Creating a file always goes to the disk.
 class MemoryFile {
  public:
   // An empty memory file named `name`.
@@ -80,7 +83,9 @@ class MemoryFile {
   friend void DeleteDosFile(const std::string& name, const std::string& place);
 
   std::string name_;
-  int fd_ = -1;
+  // Shared with the streams opened on it: an Assign while one is open leaves
+  // that stream reading the bytes it opened, as a file replaced on the disk.
+  std::shared_ptr<std::vector<std::uint8_t>> bytes_;
   bool present_ = true;
 };
 

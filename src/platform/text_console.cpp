@@ -75,8 +75,10 @@ void TextConsole::FillRow(int row, int fromColumn) {
 // Moves the window's rows from fromRow+1 to the bottom up by one; the bottom
 // row becomes blank in the current attribute.
 void TextConsole::ScrollUp(int fromRow) {
+  // Each row is copied into the one above it, never onto itself, so a plain
+  // copy does (a move costs more under the sanitizers).
   std::size_t width = static_cast<std::size_t>(right_ - left_ + 1) * 2;
-  for (int row = fromRow; row < bottom_; ++row) std::memmove(&CellChar(left_, row), &CellChar(left_, row + 1), width);
+  for (int row = fromRow; row < bottom_; ++row) std::memcpy(&CellChar(left_, row), &CellChar(left_, row + 1), width);
   FillRow(bottom_, left_);
 }
 
@@ -125,7 +127,11 @@ void TextConsole::LineBreak() {
 }
 
 void TextConsole::ClearWindow() {
-  for (int row = top_; row <= bottom_; ++row) FillRow(row, left_);
+  // Every row of the window blanks alike: the first is filled cell by cell
+  // and copied to the others.
+  FillRow(top_, left_);
+  const std::size_t width = static_cast<std::size_t>(right_ - left_ + 1) * 2;
+  for (int row = top_ + 1; row <= bottom_; ++row) std::memcpy(&CellChar(left_, row), &CellChar(left_, top_), width);
   Video.cursorColumn = static_cast<std::uint8_t>(left_);
   Video.cursorRow = static_cast<std::uint8_t>(top_);
 }
@@ -134,7 +140,7 @@ void TextConsole::ClearToEndOfLine() { FillRow(Video.cursorRow, Video.cursorColu
 
 void TextConsole::InsertLine() {
   std::size_t width = static_cast<std::size_t>(right_ - left_ + 1) * 2;
-  for (int row = bottom_; row > Video.cursorRow; --row) std::memmove(&CellChar(left_, row), &CellChar(left_, row - 1), width);
+  for (int row = bottom_; row > Video.cursorRow; --row) std::memcpy(&CellChar(left_, row), &CellChar(left_, row - 1), width);
   FillRow(Video.cursorRow, left_);
 }
 

@@ -147,6 +147,61 @@ TEST_F(AnsiTest, APieceThatScrollsStoresEveryRowOnceInOrder) {
   EXPECT_EQ(Heap.Used(), AccountedHeap::Charge(kRowNodeCharge) * 32);
 }
 
+// A node takes a rectangle's cells row after row, at most 80 of them; cells
+// off the screen keep their slots but are neither stored nor restored.
+TEST_F(AnsiTest, ARowNodeHoldsARectanglesCellsInOrderAndSkipsThoseOffTheScreen) {
+  struct Slot {
+    std::size_t slot;
+    int column, row;
+  };
+  struct Case {
+    int left, top, right, bottom;
+    int cellsKept;
+    std::vector<Slot> slots;  // some of the kept cells and where they go
+  };
+  const Case cases[] = {
+      {79, 25, 82, 25, 2, {{0, 79, 25}, {1, 80, 25}}},
+      {0, 1, 2, 1, 2, {{1, 1, 1}, {2, 2, 1}}},
+      {41, 2, 80, 4, 80, {{0, 41, 2}, {39, 80, 2}, {40, 41, 3}, {79, 80, 3}}},  // two rows of 40 fill the node
+      {1, 26, 3, 27, 0, {}},
+  };
+  auto cellByte = [](int column, int row) { return static_cast<std::uint8_t>(column + row * 7); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.left << "," << c.top << "-" << c.right << "," << c.bottom);
+    for (int row = 1; row <= kTextRows; ++row) {
+      for (int column = 1; column <= kTextColumns; ++column) {
+        CellChar(column, row) = cellByte(column, row);
+        CellAttr(column, row) = static_cast<std::uint8_t>(row);
+      }
+    }
+    RowStoreHead = HeapBox<RowNode>(kRowNodeCharge, "test");
+    RowStoreCursor = RowStoreHead.get();
+    StoreRows(c.left, c.top, c.right, c.bottom);
+    const RowNode& node = *RowStoreHead;
+    for (const Slot& slot : c.slots) {
+      EXPECT_EQ(node.cells[slot.slot * 2], cellByte(slot.column, slot.row)) << "slot " << slot.slot;
+      EXPECT_EQ(node.cells[slot.slot * 2 + 1], slot.row) << "slot " << slot.slot;
+    }
+    int kept = 0;
+    for (std::size_t slot = 0; slot < 80; ++slot) kept += node.cells[slot * 2 + 1] != 0;
+    EXPECT_EQ(kept, c.cellsKept);
+
+    Video.text.fill(0);
+    RowStoreCursor = RowStoreHead.get();
+    RestoreRows(c.left, c.top, c.right, c.bottom);
+    int restored = 0;
+    for (int row = 1; row <= kTextRows; ++row) {
+      for (int column = 1; column <= kTextColumns; ++column) {
+        if (CellAttr(column, row) == 0) continue;
+        ++restored;
+        EXPECT_EQ(CellChar(column, row), cellByte(column, row)) << column << "," << row;
+      }
+    }
+    EXPECT_EQ(restored, c.cellsKept);
+    ReleaseRowStore();
+  }
+}
+
 TEST_F(AnsiTest, AGlyphInTheLastCellScrollsButCarriageReturnDoesNot) {
   Play(std::string(24, '\n') + E + "80C" + "row25" + kEnd);  // the C is refused: column 80 is past the width
   EXPECT_EQ(RowCount, 25);

@@ -347,6 +347,9 @@ TEST_F(DosFileTest, AMemoryFileIsOpenedReadAndDeletedUnderItsNameWithoutTouching
     memory.Assign(bytes("xy"));
     DosFile again = DosFile::Open("REC.DAT", kPlace);
     EXPECT_EQ(again.Size(), 2u);
+    memory.Assign(bytes("0123"));
+    EXPECT_EQ(readAll(again, 2), "xy") << "an opening reads the bytes it opened";
+    EXPECT_EQ(DosFile::Open("REC.DAT", kPlace).Size(), 4u);
 
     MemoryFile screen("1.tmp");
     DosFile::Create("1.tmp", kPlace).Close();
