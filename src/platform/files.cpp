@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -94,26 +93,6 @@ MemoryFile* FindMemoryFile(const std::string& name) {
   return nullptr;
 }
 
-}  // namespace
-
-MemoryFile::MemoryFile(std::string name) : name_(std::move(name)), bytes_(std::make_shared<std::vector<std::uint8_t>>()) {
-  memoryFiles.push_back(this);
-}
-
-MemoryFile::~MemoryFile() { std::erase(memoryFiles, this); }
-
-void MemoryFile::Assign(std::span<const std::uint8_t> bytes) {
-  // The buffer is refilled in place unless a stream still reads it.
-  if (bytes_.use_count() == 1) {
-    bytes_->assign(bytes.begin(), bytes.end());
-  } else {
-    bytes_ = std::make_shared<std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
-  }
-  present_ = true;
-}
-
-namespace {
-
 // One opening of a memory file: the bytes it opened and its own position.
 struct MemoryStream {
   std::shared_ptr<const std::vector<std::uint8_t>> bytes;
@@ -149,6 +128,22 @@ int CloseMemoryStream(void* cookie) {
 }
 
 }  // namespace
+
+MemoryFile::MemoryFile(std::string name) : name_(std::move(name)), bytes_(std::make_shared<std::vector<std::uint8_t>>()) {
+  memoryFiles.push_back(this);
+}
+
+MemoryFile::~MemoryFile() { std::erase(memoryFiles, this); }
+
+void MemoryFile::Assign(std::span<const std::uint8_t> bytes) {
+  // The buffer is refilled in place unless a stream still reads it.
+  if (bytes_.use_count() == 1) {
+    bytes_->assign(bytes.begin(), bytes.end());
+  } else {
+    bytes_ = std::make_shared<std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+  }
+  present_ = true;
+}
 
 std::FILE* OpenMemoryFile(const std::string& name) {
   const MemoryFile* file = FindMemoryFile(name);
