@@ -4,7 +4,7 @@
 BUILD ?= build
 ARGS ?=
 
-.PHONY: all deps configure run test test-sanitize fuzz fuzz-coverage clean
+.PHONY: all deps configure run test test-sanitize test-sanitize-build fuzz fuzz-coverage clean
 
 all: configure
 	cmake --build $(BUILD)
@@ -27,9 +27,11 @@ test: all
 # build tree of its own. Only libdbus's own leaks (reached through SDL's window
 # on some systems) are suppressed: tests/sanitizer/lsan.supp.
 SANITIZE_BUILD ?= build-sanitize
-test-sanitize: deps
+test-sanitize-build: deps
 	@test -f $(SANITIZE_BUILD)/build.ninja || cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DVLMA1_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD)
+
+test-sanitize: test-sanitize-build
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j2
 

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "e2e/virtual_display.h"
 #include "platform/backends/terminal.h"
 #include "platform/backends/window.h"
 #include "platform/platform.h"
@@ -116,58 +117,17 @@ std::optional<std::string> FindOnPath(const std::string& name) {
 // ---------------------------------------------------------------------------
 // The window
 
-// An Xvfb server on a display number it picks itself, stopped at exit.
-class OwnXServer {
- public:
-  explicit OwnXServer(const std::string& program) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGTERM);
-      close(fds[0]);
-      const int quiet = open("/dev/null", O_RDWR);
-      dup2(quiet, 0);
-      dup2(quiet, 1);
-      dup2(quiet, 2);
-      const std::string fd = std::to_string(fds[1]);
-      execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (!number.empty()) name_ = ":" + number;
-  }
-  ~OwnXServer() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  OwnXServer(const OwnXServer&) = delete;
-  OwnXServer& operator=(const OwnXServer&) = delete;
-
-  const std::string& Name() const { return name_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string name_;
-};
-
 // The display the window opens on, or why there is none.
 std::optional<std::string> WindowDisplay(std::string& why) {
-  static std::unique_ptr<OwnXServer> ownServer;
+  static std::unique_ptr<vlma1::testing::VirtualDisplay> ownServer;
   const char* display = std::getenv("DISPLAY");
   if (display != nullptr && *display != '\0') return std::string(display);
   if (!ownServer) {
-    const std::optional<std::string> xvfb = FindOnPath("Xvfb");
-    if (!xvfb) {
+    if (!FindOnPath("Xvfb")) {
       why = "no window: DISPLAY is not set and Xvfb is not installed";
       return std::nullopt;
     }
-    ownServer = std::make_unique<OwnXServer>(*xvfb);
+    ownServer = std::make_unique<vlma1::testing::VirtualDisplay>();
   }
   if (ownServer->Name().empty()) {
     why = "no window: DISPLAY is not set and Xvfb did not start";

@@ -7,7 +7,8 @@
 // - Every signal whose default action ends the process ends the run with
 //   exit code 128 + N through the exit path: in the terminal with the pane as
 //   it was found, the music's file finished and no screen file left; headless
-//   and in a window (under Xvfb) with no screen file left either.
+//   and in a window (on an Xvfb of the test's own) with no screen file left
+//   either.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -29,6 +30,7 @@
 
 #include "e2e/run_vlma1.h"
 #include "e2e/terminal_run.h"
+#include "e2e/virtual_display.h"
 #include "test_module.h"
 
 namespace vlma1::testing {
@@ -293,25 +295,23 @@ TEST(SignalsE2e, HeadlessAnEndSignalEndsTheRunAtItsNextWaitWith128PlusNAndRemove
 bool OnPath(const std::string& program) { return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0; }
 
 TEST(SignalsE2e, InAWindowAnEndSignalEndsTheRunWith128PlusNAndRemovesTheScreenFile) {
-  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  const VirtualDisplay display;
+  ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
   for (const EndSignal& c : {EndSignal{SIGTERM, "TERM"}, EndSignal{SIGUSR1, "USR1"}}) {
     SCOPED_TRACE(c.name);
     const std::filesystem::path dir = MakeRunDir();
     const std::shared_ptr<void> cleanup(nullptr, [&](void*) { std::filesystem::remove_all(dir); });
-    // xvfb-run gives the program a display of its own and passes its exit
-    // status on; the inner shell records the program's own process id.
-    const pid_t child = Spawn(dir, {"xvfb-run", "-a", "sh", "-c", "echo $$ > vlma1.pid; exec \"$0\"", VLMA1_BINARY},
-                              {{"VLMA1_VIDEO", "window"}, {"VLMA1_AUDIO", "none"}, {"VLMA1_TRACE", "trace.txt"}}, c.number);
+    const pid_t child = Spawn(dir, {VLMA1_BINARY},
+                              {{"DISPLAY", display.Name()}, {"VLMA1_VIDEO", "window"}, {"VLMA1_AUDIO", "none"}, {"VLMA1_TRACE", "trace.txt"}}, c.number);
     ASSERT_GT(child, 0);
-    const bool inMenu = Poll([&] { return ReadWhole(dir / "trace.txt").find(" fade in delay=10 ") != std::string::npos; });
-    const pid_t reader = static_cast<pid_t>(std::atoi(ReadWhole(dir / "vlma1.pid").c_str()));
-    if (!inMenu || reader <= 0) {
-      kill(child, SIGTERM);
+    if (!Poll([&] { return ReadWhole(dir / "trace.txt").find(" fade in delay=10 ") != std::string::npos; })) {
+      kill(child, SIGKILL);
       WaitForChild(child);
       FAIL() << "the window run did not reach its menu:\n" << ReadWhole(dir / "stderr.txt") << ReadWhole(dir / "trace.txt");
     }
     ASSERT_TRUE(std::filesystem::exists(dir / "1.tmp"));
-    ASSERT_EQ(kill(reader, c.number), 0);
+    ASSERT_EQ(kill(child, c.number), 0);
     EXPECT_EQ(WaitForChild(child), 128 + c.number) << ReadWhole(dir / "stderr.txt");
     EXPECT_NE(ReadWhole(dir / "trace.txt").find(" exit " + std::to_string(128 + c.number) + "\n"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "1.tmp"));

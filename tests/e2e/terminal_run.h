@@ -20,7 +20,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,22 +28,13 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "e2e/poll.h"
 #include "e2e/run_vlma1.h"
 #include "platform/cp437.h"
 
 namespace vlma1::testing {
-
-// Up to 30 s in steps of 50 ms: a run reaches its menu in about 3 s.
-inline bool Poll(const std::function<bool()>& done, int tries = 600) {
-  for (int i = 0; i < tries; ++i) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return done();
-}
 
 inline std::string ReadWhole(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

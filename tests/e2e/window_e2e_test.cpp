@@ -16,9 +16,10 @@
 //
 // Keys are typed with xdotool and the window is read with xwd. Closing is
 // done as a window manager does it, by sending WM_DELETE_WINDOW; Xlib is
-// loaded at run time for that, so the tests need no X11 link. Every wait is a
-// bounded poll: the program runs in real time here, so a slow machine only
-// makes the polls take more tries. Tests are skipped where Xvfb is missing.
+// loaded at run time for that, so the tests need no X11 link. Every wait
+// looks again and again for the event it needs (e2e/poll.h): the program runs
+// in real time here, so a slow machine only makes the waits take more looks.
+// Tests are skipped where Xvfb is missing.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -31,7 +32,6 @@
 
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -43,12 +43,13 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "console/console.h"
+#include "e2e/poll.h"
 #include "e2e/run_vlma1.h"
+#include "e2e/virtual_display.h"
 #include "platform/backends/window.h"
 #include "platform/platform.h"
 #include "test_gif.h"
@@ -81,19 +82,6 @@ extern "C" int poll(struct pollfd* fds, nfds_t count, int timeout) {
 
 namespace vlma1::testing {
 namespace {
-
-// A poll gives up after this many tries, kPollPause apart: far more than a
-// loaded machine needs, so that only a real fault ends a poll.
-constexpr int kPollTries = 600;
-constexpr auto kPollPause = std::chrono::milliseconds(50);
-
-bool Poll(const std::function<bool()>& done) {
-  for (int attempt = 0; attempt < kPollTries; ++attempt) {
-    if (done()) return true;
-    std::this_thread::sleep_for(kPollPause);
-  }
-  return done();
-}
 
 std::optional<std::filesystem::path> FindProgram(const std::string& name) {
   const char* path = std::getenv("PATH");
@@ -280,47 +268,6 @@ std::optional<std::string> WindowDifference(const Image& window, const Image& fr
 
 // ---------------------------------------------------------------------------
 // The X server and the tools that work on it
-
-// An Xvfb server on a display number it picks itself (-displayfd), so that
-// parallel tests never meet. Stopped when the object goes.
-class VirtualDisplay {
- public:
-  VirtualDisplay() {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      // The server goes with the test process however that ends.
-      prctl(PR_SET_PDEATHSIG, SIGTERM);
-      close(pipeFds[0]);
-      const int quiet = open("/dev/null", O_RDWR);
-      dup2(quiet, 0);
-      dup2(quiet, 1);
-      dup2(quiet, 2);
-      ExecOrDie({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    }
-    close(pipeFds[1]);
-    // Xvfb writes the number once it accepts clients; end of file means it failed.
-    std::string number;
-    char c = 0;
-    while (read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(pipeFds[0]);
-    if (!number.empty()) name_ = ":" + number;
-  }
-  ~VirtualDisplay() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  VirtualDisplay(const VirtualDisplay&) = delete;
-  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-
-  const std::string& Name() const { return name_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string name_;
-};
 
 struct CommandResult {
   int status = -1;
@@ -651,6 +598,29 @@ class WindowedRun {
 
   std::optional<std::string> Window() { return FindWindow(display_, pid_); }
 
+  // What a test needs to tell why no window was found: whether the program
+  // still runs, what it said, how far it got, and the windows the server has.
+  std::string WhyNoWindow() {
+    std::ostringstream why;
+    why << "no window titled " << kTitle << " of process " << pid_ << "; ";
+    int status = 0;
+    if (exitCode_) {
+      why << "it ended with " << *exitCode_;
+    } else if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      why << "it ended with " << *exitCode_;
+    } else {
+      why << "it still runs";
+    }
+    const CommandResult named = RunOn(display_, {"xdotool", "search", "--name", std::string("^") + kTitle + "$"});
+    const CommandResult tree = RunOn(display_, {"xwininfo", "-root", "-tree"});
+    why << "\nwindows of that title, shown or not: " << named.out << "\nstandard error:\n"
+        << ReadWhole(dir_ / "stderr.txt") << "\ntrace:\n"
+        << Trace() << "\nxwininfo -root -tree:\n"
+        << tree.out << tree.err;
+    return why.str();
+  }
+
   bool Focus(const std::string& window) {
     const CommandResult focus = RunOn(display_, {"xdotool", "windowfocus", "--sync", window});
     if (focus.status == 0) return true;
@@ -730,7 +700,7 @@ TEST_F(WindowE2e, SoundMenuAfterDownShowsTheHeadlessSnapshotAt4To3InEveryWindowS
 
   WindowedRun run(DisplayName(), {});
   std::optional<std::string> window = run.Window();
-  ASSERT_TRUE(window.has_value()) << "no window titled " << kTitle;
+  ASSERT_TRUE(window.has_value()) << run.WhyNoWindow();
   ASSERT_TRUE(run.WaitForMenu(1)) << run.Trace();
   ASSERT_TRUE(run.Focus(*window));
   ASSERT_TRUE(run.Type({"Down"}));
@@ -769,7 +739,7 @@ TEST_F(WindowE2e, CtrlF5WritesTheUnscaledFrameUnderTheFirstFreeNumberAndOverwrit
   const std::string earlier = "an earlier file, not a screenshot";
   WindowedRun run(DisplayName(), {}, [&](const std::filesystem::path& dir) { std::ofstream(dir / "vlma1-0001.png") << earlier; });
   std::optional<std::string> window = run.Window();
-  ASSERT_TRUE(window.has_value());
+  ASSERT_TRUE(window.has_value()) << run.WhyNoWindow();
   ASSERT_TRUE(run.WaitForMenu(1)) << run.Trace();
   ASSERT_TRUE(run.Focus(*window));
   ASSERT_TRUE(run.Type({"ctrl+F5"}));
@@ -817,7 +787,7 @@ TEST_F(WindowE2e, KeysBecomeThePcKeyBytesInTheTrace) {
 
   WindowedRun run(DisplayName(), {});
   std::optional<std::string> window = run.Window();
-  ASSERT_TRUE(window.has_value());
+  ASSERT_TRUE(window.has_value()) << run.WhyNoWindow();
   ASSERT_TRUE(run.WaitForMenu(1)) << run.Trace();
   ASSERT_TRUE(run.Focus(*window));
   std::vector<int> expected;
@@ -859,7 +829,7 @@ TEST_F(WindowE2e, ClosingTheWindowOrATerminationSignalEndsTheRunThroughTheExitPa
     SCOPED_TRACE(way.name);
     WindowedRun run(DisplayName(), {});
     std::optional<std::string> window = run.Window();
-    ASSERT_TRUE(window.has_value());
+    ASSERT_TRUE(window.has_value()) << run.WhyNoWindow();
     // Keypad Enter chooses a device like Enter, Enter leaves the opening
     // piece; the interface menu then waits.
     ASSERT_TRUE(run.WaitForMenu(1)) << run.Trace();
@@ -876,6 +846,24 @@ TEST_F(WindowE2e, ClosingTheWindowOrATerminationSignalEndsTheRunThroughTheExitPa
     EXPECT_EQ(Joined(run.KeysRead()), "13 13 ");
     EXPECT_NE(run.Trace().find(" exit " + std::to_string(way.exitCode) + "\n"), std::string::npos);
   }
+}
+
+// A display that does not answer is no window. SDL then goes on to a driver
+// that draws into memory, and the run once went on there unseen, for ever,
+// with no way to close it: a stale DISPLAY did it, and so did an X server
+// that dropped the program's connection while resetting.
+TEST_F(WindowE2e, ADisplayThatDoesNotAnswerEndsAWindowRunAtOnceSayingSo) {
+  std::string gone;
+  {
+    const VirtualDisplay stopped;
+    ASSERT_FALSE(stopped.Name().empty()) << "Xvfb did not start";
+    gone = stopped.Name();
+  }
+  WindowedRun run(gone, {});
+  EXPECT_EQ(run.WaitForExit(), 2);
+  EXPECT_NE(ReadWhole(run.Dir() / "stderr.txt").find("vlma1: VLMA1_VIDEO=window, but no display can be opened\n"), std::string::npos)
+      << ReadWhole(run.Dir() / "stderr.txt");
+  EXPECT_EQ(run.Trace(), "");
 }
 
 TEST_F(WindowE2e, UsageTextRunOpensNoWindowWhileAMenuRunDoes) {
@@ -976,7 +964,7 @@ TEST_F(WindowE2e, ThePictureViewerFillsThe4To3AreaInGraphicsModesAndEnterEndsIt)
         },
         VLMA1_INSPECT_TOOL);
     std::optional<std::string> window = run.Window();
-    ASSERT_TRUE(window.has_value()) << "no window titled " << kTitle;
+    ASSERT_TRUE(window.has_value()) << run.WhyNoWindow();
     EXPECT_EQ(WaitUntilWindowShows(run, *window, picture.frame), std::nullopt);
 
     // Its colours where the grid's cells are, in the window's 960x720.
@@ -1041,7 +1029,7 @@ TEST_F(WindowE2e, TheIssuesPicturesShowInEveryModeAsTheDecoderDrawsThem) {
 
       WindowedRun run(DisplayName(), {"view", std::to_string(item), ".", "--mode", std::to_string(mode)}, {}, VLMA1_INSPECT_TOOL);
       std::optional<std::string> window = run.Window();
-      ASSERT_TRUE(window.has_value()) << "no window titled " << kTitle;
+      ASSERT_TRUE(window.has_value()) << run.WhyNoWindow();
       EXPECT_EQ(WaitUntilWindowShows(run, *window, *frame, 960, 720), std::nullopt);
       if (mode == 4) {
         RunOn(DisplayName(), {"xdotool", "windowmove", "--sync", *window, "0", "0"});
@@ -1121,7 +1109,7 @@ TEST_F(WindowE2e, AltEnterShowsTheWhole4To3PictureOnTheWholeScreenAndBringsTheWi
           },
           shown.program);
       const std::optional<std::string> window = run.Window();
-      ASSERT_TRUE(window.has_value()) << "no window titled " << kTitle;
+      ASSERT_TRUE(window.has_value()) << run.WhyNoWindow();
       if (magazine) {
         ASSERT_TRUE(run.WaitForMenu(1)) << run.Trace();
       }

@@ -429,6 +429,20 @@ bool WindowManagerTakesFullScreen(SDL_Window* window) {
   return std::ranges::find(supported, fullScreen) != supported.end();
 }
 
+// Whether SDL's video shows its windows on a screen. Where no display
+// answers, SDL goes on to drivers that draw into memory: an X server that
+// resets as its last other client leaves drops a client it is still taking
+// in, and the run would then go on in a window no one can see or close.
+// Those drivers are taken only when SDL_VIDEODRIVER names one.
+bool OnAScreen() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  const std::string_view name = driver;
+  if (name != "offscreen" && name != "dummy" && name != "evdev") return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked != nullptr && std::string_view(asked).find(name) != std::string_view::npos;
+}
+
 // ---------------------------------------------------------------------------
 // The display thread
 
@@ -538,7 +552,11 @@ class DisplayThread {
   }
 
   void RunVideo() {
-    const bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (up && !OnAScreen()) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      up = false;
+    }
     const Uint32 wakeEvent = up ? SDL_RegisterEvents(1) : static_cast<Uint32>(-1);
     if (up && wakeEvent == static_cast<Uint32>(-1)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     {
