@@ -88,7 +88,8 @@ inline std::vector<int> EncodeLzw(const Bytes& pixels, int minCodeSize, Clears c
   return codes;
 }
 
-struct GifSpec {
+// What a test GIF is made of; MakeGif writes it out.
+struct GifRecipe {
   int width = 4;
   int height = 4;
   int tableBits = 2;        // the global table holds 2^tableBits entries; 0 bits: no table
@@ -111,36 +112,36 @@ inline Bytes TestColours(int entries, int salt = 0) {
   return colours;
 }
 
-inline Bytes MakeGif(const GifSpec& spec) {
+inline Bytes MakeGif(const GifRecipe& recipe) {
   Bytes gif = {'G', 'I', 'F', '8', '9', 'a'};
   auto le16 = [&](int value) {
     gif.push_back(static_cast<std::uint8_t>(value & 0xFF));
     gif.push_back(static_cast<std::uint8_t>(value >> 8));
   };
-  le16(spec.width);
-  le16(spec.height);
-  gif.push_back(static_cast<std::uint8_t>(spec.globalTable ? 0x80 | (spec.tableBits - 1) : 0));
+  le16(recipe.width);
+  le16(recipe.height);
+  gif.push_back(static_cast<std::uint8_t>(recipe.globalTable ? 0x80 | (recipe.tableBits - 1) : 0));
   gif.push_back(0);
   gif.push_back(0);
-  if (spec.globalTable) {
-    Bytes colours = TestColours(1 << spec.tableBits);
+  if (recipe.globalTable) {
+    Bytes colours = TestColours(1 << recipe.tableBits);
     gif.insert(gif.end(), colours.begin(), colours.end());
   }
-  gif.insert(gif.end(), spec.betweenTablesAndImage.begin(), spec.betweenTablesAndImage.end());
+  gif.insert(gif.end(), recipe.betweenTablesAndImage.begin(), recipe.betweenTablesAndImage.end());
   gif.push_back(',');
   le16(0);
   le16(0);
-  le16(spec.width);
-  le16(spec.height);
-  std::uint8_t flags = spec.interlaced ? 0x40 : 0;
-  if (spec.localTableBits > 0) flags = static_cast<std::uint8_t>(flags | 0x80 | (spec.localTableBits - 1));
+  le16(recipe.width);
+  le16(recipe.height);
+  std::uint8_t flags = recipe.interlaced ? 0x40 : 0;
+  if (recipe.localTableBits > 0) flags = static_cast<std::uint8_t>(flags | 0x80 | (recipe.localTableBits - 1));
   gif.push_back(flags);
-  if (spec.localTableBits > 0) {
-    Bytes colours = TestColours(1 << spec.localTableBits, 7);
+  if (recipe.localTableBits > 0) {
+    Bytes colours = TestColours(1 << recipe.localTableBits, 7);
     gif.insert(gif.end(), colours.begin(), colours.end());
   }
-  gif.push_back(static_cast<std::uint8_t>(spec.minCodeSize));
-  gif.insert(gif.end(), spec.data.begin(), spec.data.end());
+  gif.push_back(static_cast<std::uint8_t>(recipe.minCodeSize));
+  gif.insert(gif.end(), recipe.data.begin(), recipe.data.end());
   gif.push_back(';');
   return gif;
 }

@@ -20,11 +20,11 @@ class DispatchTest : public testing::PlatformTest {
     // The three pictures at their offsets: a 2x2 picture each.
     testing::Bytes archive;
     for (const PictureItem& picture : kPictureItems) {
-      testing::GifSpec spec;
-      spec.width = spec.height = 2;
-      spec.data = testing::PackCodes(2, testing::EncodeLzw({1, 2, 3, 1}, 2));
+      testing::GifRecipe recipe;
+      recipe.width = recipe.height = 2;
+      recipe.data = testing::PackCodes(2, testing::EncodeLzw({1, 2, 3, 1}, 2));
       archive.resize(static_cast<std::size_t>(picture.offset), 0);
-      const testing::Bytes gif = testing::MakeGif(spec);
+      const testing::Bytes gif = testing::MakeGif(recipe);
       archive.insert(archive.end(), gif.begin(), gif.end());
     }
     std::ofstream(workDir_ / kPictureArchive, std::ios::binary).write(reinterpret_cast<const char*>(archive.data()),

@@ -16,7 +16,7 @@ namespace {
 using testing::Bytes;
 using testing::Clears;
 using testing::EncodeLzw;
-using testing::GifSpec;
+using testing::GifRecipe;
 using testing::MakeGif;
 using testing::PackCodes;
 
@@ -64,14 +64,14 @@ Bytes RowPattern(int width, int height, int colours = 4) {
   return pixels;
 }
 
-GifSpec Encoded(const Bytes& pixels, int width, int height, int minCodeSize = 2, Clears clears = Clears::AtStartOnly) {
-  GifSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.minCodeSize = minCodeSize;
-  spec.tableBits = std::max(1, minCodeSize);
-  spec.data = PackCodes(minCodeSize, EncodeLzw(pixels, minCodeSize, clears));
-  return spec;
+GifRecipe Encoded(const Bytes& pixels, int width, int height, int minCodeSize = 2, Clears clears = Clears::AtStartOnly) {
+  GifRecipe recipe;
+  recipe.width = width;
+  recipe.height = height;
+  recipe.minCodeSize = minCodeSize;
+  recipe.tableBits = std::max(1, minCodeSize);
+  recipe.data = PackCodes(minCodeSize, EncodeLzw(pixels, minCodeSize, clears));
+  return recipe;
 }
 
 TEST_F(GifPictureTest, DecodesRowsTopToBottomAtTheScreensCorner) {
@@ -98,9 +98,9 @@ TEST_F(GifPictureTest, InterlacedRowsLandInTheFourPassOrder) {
     // Data row k is filled with colour k, so each screen row names its data row.
     Bytes pixels;
     for (int k = 0; k < c.height; ++k) pixels.insert(pixels.end(), 3, static_cast<std::uint8_t>(k));
-    GifSpec spec = Encoded(pixels, 3, c.height, 5);
-    spec.interlaced = true;
-    Show(MakeGif(spec));
+    GifRecipe recipe = Encoded(pixels, 3, c.height, 5);
+    recipe.interlaced = true;
+    Show(MakeGif(recipe));
     for (std::size_t k = 0; k < c.screenRows.size(); ++k) {
       EXPECT_EQ(Pixel(1, c.screenRows[k]), k) << "height " << c.height << ", data row " << k;
     }
@@ -143,11 +143,11 @@ TEST_F(GifPictureTest, HandMadeCodeStreams) {
       {"an end code right after a clear", {4, 2, 2, 4, 5}, {}, kLzwBadCode},
   };
   for (const Case& c : cases) {
-    GifSpec spec;
-    spec.width = 4;
-    spec.height = 1;
-    spec.data = PackCodes(2, c.codes);
-    GifPicture& picture = Show(MakeGif(spec));
+    GifRecipe recipe;
+    recipe.width = 4;
+    recipe.height = 1;
+    recipe.data = PackCodes(2, c.codes);
+    GifPicture& picture = Show(MakeGif(recipe));
     EXPECT_EQ(picture.Status, c.status) << c.what;
     if (!c.row.empty()) {
       EXPECT_EQ(ScreenRow(0, 4), c.row) << c.what;
@@ -178,12 +178,12 @@ TEST_F(GifPictureTest, DamagedDataEndsCleanlyWithItsStatus) {
       {"a minimum code size of 10 is flagged but decoded", 10, PackCodes(10, EncodeLzw(pixels, 10)), kLzwBadCodeSize},
   };
   for (const Case& c : cases) {
-    GifSpec spec;
-    spec.width = 8;
-    spec.height = 8;
-    spec.minCodeSize = c.minCodeSize;
-    spec.data = c.data;
-    Bytes gif = MakeGif(spec);
+    GifRecipe recipe;
+    recipe.width = 8;
+    recipe.height = 8;
+    recipe.minCodeSize = c.minCodeSize;
+    recipe.data = c.data;
+    Bytes gif = MakeGif(recipe);
     if (c.data.empty()) gif.pop_back();  // nothing after the code size byte
     GifPicture& picture = Show(gif);
     EXPECT_EQ(picture.Status, c.status) << c.what;
@@ -192,7 +192,7 @@ TEST_F(GifPictureTest, DamagedDataEndsCleanlyWithItsStatus) {
 }
 
 TEST_F(GifPictureTest, WidthZeroDrawsNothingAndWideRowsAreCutAtTheScreenEdge) {
-  GifSpec empty = Encoded(Bytes(12, 3), 0, 4);
+  GifRecipe empty = Encoded(Bytes(12, 3), 0, 4);
   Show(MakeGif(empty));
   const Bytes& screen = Graphics.pixels;
   EXPECT_EQ(std::count(screen.begin(), screen.end(), 3), 0);
@@ -218,7 +218,7 @@ TEST_F(GifPictureTest, LargerPicturesShowTheirTopLeftPartAndDecodeToTheEnd) {
 
 TEST_F(GifPictureTest, PaletteComesFromTheTableInUseWithItsCount) {
   // 16 global colours: entries 0-15 change, 16 on keep the mode's defaults.
-  GifSpec global = Encoded(RowPattern(4, 4), 4, 4);
+  GifRecipe global = Encoded(RowPattern(4, 4), 4, 4);
   global.tableBits = 4;
   GifPicture& first = Show(MakeGif(global));
   EXPECT_EQ(first.ColourCount, 16);
@@ -227,7 +227,7 @@ TEST_F(GifPictureTest, PaletteComesFromTheTableInUseWithItsCount) {
             std::vector<std::uint8_t>(DefaultVgaPalette().begin() + 48, DefaultVgaPalette().end()));
   CloseGraph();
 
-  GifSpec local = global;
+  GifRecipe local = global;
   local.localTableBits = 3;
   GifPicture& second = Show(MakeGif(local));
   EXPECT_TRUE(second.HasLocalColours);
@@ -258,10 +258,10 @@ TEST_F(GifPictureTest, WaitTextIsCentredInColourFifteen) {
 
 TEST_F(GifPictureTest, ExtensionBlocksBeforeTheImageArePassedOver) {
   const Bytes pixels = RowPattern(6, 2);
-  GifSpec spec = Encoded(pixels, 6, 2);
+  GifRecipe recipe = Encoded(pixels, 6, 2);
   // A graphic control block and a two-block comment.
-  spec.betweenTablesAndImage = {'!', 0xF9, 4, 0, 0, 0, 0, 0, '!', 0xFE, 3, 'a', 'b', 'c', 2, 'd', 'e', 0};
-  GifPicture& picture = Show(MakeGif(spec));
+  recipe.betweenTablesAndImage = {'!', 0xF9, 4, 0, 0, 0, 0, 0, '!', 0xFE, 3, 'a', 'b', 'c', 2, 'd', 'e', 0};
+  GifPicture& picture = Show(MakeGif(recipe));
   EXPECT_EQ(picture.SkippedExtensions, 2);
   EXPECT_EQ(picture.OpenStatus, 0);
   EXPECT_EQ(ScreenRow(1, 6), Bytes(pixels.begin() + 6, pixels.end()));
@@ -275,7 +275,7 @@ TEST_F(GifPictureTest, OpenRecordsHeaderProblemsThenStartsAfresh) {
   };
   Bytes notGif = MakeGif(Encoded({1}, 1, 1));
   notGif[0] = 'X';
-  GifSpec noTable = Encoded({1}, 1, 1);
+  GifRecipe noTable = Encoded({1}, 1, 1);
   noTable.globalTable = false;
   Bytes noDescriptor = MakeGif(Encoded({1}, 1, 1));
   noDescriptor[13 + 12] = '#';

@@ -57,12 +57,12 @@ class DataToolsTest : public ::testing::Test {
   }
 
   static testing::Bytes SmallPicture(int item, testing::Bytes between = {}) {
-    testing::GifSpec spec;
-    spec.width = 8;
-    spec.height = item + 1;
-    spec.betweenTablesAndImage = std::move(between);
-    spec.data = testing::PackCodes(2, testing::EncodeLzw(testing::Bytes(static_cast<std::size_t>(8 * (item + 1)), static_cast<std::uint8_t>(item)), 2));
-    return testing::MakeGif(spec);
+    testing::GifRecipe recipe;
+    recipe.width = 8;
+    recipe.height = item + 1;
+    recipe.betweenTablesAndImage = std::move(between);
+    recipe.data = testing::PackCodes(2, testing::EncodeLzw(testing::Bytes(static_cast<std::size_t>(8 * (item + 1)), static_cast<std::uint8_t>(item)), 2));
+    return testing::MakeGif(recipe);
   }
   void WritePicture(int item, const testing::Bytes& bytes) {
     fs::create_directories(content_ / "pictures");
@@ -312,21 +312,21 @@ TEST_F(DataToolsTest, InspectDrawsAPiecesMiniatureWithoutADisplay) {
 }
 
 TEST_F(DataToolsTest, APictureThatRunsPastTheNextOffsetIsRefusedNamingBothSizes) {
-  testing::GifSpec spec;
-  spec.width = 250;
-  spec.height = 250;
-  spec.tableBits = 4;
-  spec.minCodeSize = 4;
+  testing::GifRecipe recipe;
+  recipe.width = 250;
+  recipe.height = 250;
+  recipe.tableBits = 4;
+  recipe.minCodeSize = 4;
   // Noise of 16 colours compresses badly: well over 20414 bytes.
   testing::Bytes noise(250 * 250);
   std::uint32_t seed = 7;
   for (std::uint8_t& p : noise) p = static_cast<std::uint8_t>((seed = seed * 1664525u + 1013904223u) >> 28);
-  spec.data = testing::PackCodes(4, testing::EncodeLzw(noise, 4));
-  WritePicture(1, testing::MakeGif(spec));
+  recipe.data = testing::PackCodes(4, testing::EncodeLzw(noise, 4));
+  WritePicture(1, testing::MakeGif(recipe));
   ToolRun build = Build();
   EXPECT_NE(build.exitCode, 0);
   EXPECT_NE(build.output.find("01-picture.gif"), std::string::npos) << build.output;
-  EXPECT_NE(build.output.find(std::to_string(testing::MakeGif(spec).size()) + " bytes"), std::string::npos) << build.output;
+  EXPECT_NE(build.output.find(std::to_string(testing::MakeGif(recipe).size()) + " bytes"), std::string::npos) << build.output;
   EXPECT_NE(build.output.find("20414 bytes on"), std::string::npos) << build.output;
   EXPECT_FALSE(fs::exists(out_ / "VLMA1VGA.DAT"));
 
