@@ -603,11 +603,7 @@ class WindowedRun {
   std::string WhyNoWindow() {
     std::ostringstream why;
     why << "no window titled " << kTitle << " of process " << pid_ << "; ";
-    int status = 0;
-    if (exitCode_) {
-      why << "it ended with " << *exitCode_;
-    } else if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (Ended()) {
       why << "it ended with " << *exitCode_;
     } else {
       why << "it still runs";
@@ -642,16 +638,18 @@ class WindowedRun {
   void Signal(int signal) { kill(pid_, signal); }
 
   std::optional<int> WaitForExit() {
-    Poll([&] {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
-      exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      return true;
-    });
+    Poll([&] { return Ended(); });
     return exitCode_;
   }
 
  private:
+  // Whether the program has ended; its exit code is kept once it has.
+  bool Ended() {
+    int status = 0;
+    if (!exitCode_ && waitpid(pid_, &status, WNOHANG) == pid_) exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return exitCode_.has_value();
+  }
+
   std::string display_;
   std::filesystem::path dir_;
   pid_t pid_ = -1;
