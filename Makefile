@@ -4,13 +4,19 @@
 BUILD ?= build
 ARGS ?=
 
-.PHONY: all deps configure run test test-sanitize test-sanitize-build fuzz fuzz-coverage clean
+.PHONY: all deps deps-web deps-test configure run test test-deps test-sanitize test-sanitize-build web serve fuzz fuzz-coverage clean
 
 all: configure
 	cmake --build $(BUILD)
 
 deps:
 	@scripts/install-deps
+
+deps-web:
+	@scripts/install-deps web
+
+deps-test:
+	@scripts/install-deps test
 
 configure: deps
 	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja
@@ -20,8 +26,34 @@ configure: deps
 run: all
 	cd $(BUILD)/issue && ../vlma1 $(ARGS); status=$$?; test $$status -eq 1 || exit $$status
 
-test: all
+test: all web test-deps
 	ctest --test-dir $(BUILD) --output-on-failure -j2
+
+# What the browser tests run on: Debian's Chromium (deps-test) and the npm
+# packages pinned in tests/web/package-lock.json.
+test-deps: deps-test
+	@test tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json || \
+	  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+
+# The web edition in $(BUILD)/web: the same program compiled to WebAssembly
+# by Debian's emscripten, in a tree of its own; it takes the generated sources
+# and the issue from the native build, and libxmp built for WebAssembly from
+# Debian's source package. Emscripten's own scripts need Debian's Node.js
+# modules on NODE_PATH.
+WEB_BUILD ?= $(BUILD)/web-build
+WEB_OUT ?= $(BUILD)/web
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web: all deps-web
+	@$(WEB_ENV) scripts/build-libxmp-wasm $(BUILD)/libxmp-wasm
+	@test -f $(WEB_BUILD)/build.ninja || $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DVLMA1_NATIVE_BUILD=$(abspath $(BUILD)) -DVLMA1_LIBXMP_WASM=$(abspath $(BUILD))/libxmp-wasm -DVLMA1_WEB_OUT=$(abspath $(WEB_OUT))
+	$(WEB_ENV) cmake --build $(WEB_BUILD)
+
+# Serves the web edition on this machine only; Ctrl+C stops it.
+PORT ?= 8080
+serve: web
+	@echo "The magazine is at http://127.0.0.1:$(PORT)/ (Ctrl+C stops the server)"
+	@python3 -m http.server --bind 127.0.0.1 --directory $(WEB_OUT) $(PORT) >/dev/null
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer, in a
 # build tree of its own. Only libdbus's own leaks (reached through SDL's window

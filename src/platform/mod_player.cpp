@@ -14,14 +14,20 @@
 //   the timer, which at 8 kHz leaves room for only about six bits of level;
 //   the mono mix is cut to 64 levels, the speaker's coarse, hissy sound.
 //
-// The mix is 8-bit unsigned, as those devices took it. Through SDL2 it is
-// played by the audio thread and resampled by SDL to the host's device; into
+// The mix is 8-bit unsigned, as those devices took it. Through the host's
+// audio (host_audio.h: SDL2 natively, the page's Web Audio in a browser) it
+// is resampled to the host's device; into
 // a WAV file it is written by the program's own thread as time passes
 // (MusicCatchUp), real time in a window or terminal, virtual time headless,
 // so a file holds exactly as many samples as the run lasted.
 #include "platform/mod_player.h"
 
-#include <SDL.h>
+#ifdef __EMSCRIPTEN__
+// xmp.h includes this inside its extern "C" block when compiled for the
+// browser, where its C++ templates cannot compile; included first, it is not
+// included again there.
+#include <emscripten.h>
+#endif
 #include <xmp.h>
 
 #include <algorithm>
@@ -34,6 +40,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/host_audio.h"
 #include "platform/runtime.h"
 #include "platform/trace.h"
 
@@ -208,7 +215,7 @@ struct MusicState {
   std::array<std::uint8_t, 4> volumes = {255, 255, 255, 255};
 
   std::unique_ptr<Player> player;
-  SDL_AudioDeviceID hostDevice = 0;
+  bool hostOpen = false;
   WavWriter wav;
   int rate = 0;
   std::uint64_t startMs = 0;
@@ -216,17 +223,6 @@ struct MusicState {
 };
 
 MusicState music;
-
-void SdlMixCallback(void* userData, Uint8* stream, int length) {
-  static_cast<Player*>(userData)->Mix(stream, static_cast<std::size_t>(length));
-}
-
-// The host can play when SDL's audio starts and lists an output device; -1
-// means its driver cannot list them, which still lets the default play.
-bool HostAudioAvailable() {
-  if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  return SDL_GetNumAudioDevices(0) != 0;
-}
 
 std::optional<std::vector<std::uint8_t>> ReadModule(const std::string& name, std::uint16_t& status) {
   std::FILE* file = std::fopen(name.c_str(), "rb");
@@ -269,9 +265,9 @@ std::optional<std::uint16_t> ChooseDevice(std::uint16_t device) {
 void StopPlayback() {
   if (!music.player) return;
   MusicCatchUp();
-  if (music.hostDevice != 0) {
-    SDL_CloseAudioDevice(music.hostDevice);  // waits for the audio thread to leave the mix
-    music.hostDevice = 0;
+  if (music.hostOpen) {
+    CloseHostAudio();  // the mix is never called again after this
+    music.hostOpen = false;
   }
   music.wav.Close();
   music.player.reset();
@@ -281,16 +277,11 @@ std::uint16_t StartOutput(std::unique_ptr<Player> player) {
   if (music.output == AudioOutput::WavFile) {
     if (!music.wav.Open(music.wavPath, music.rate, player->Channels())) return kMusicCannotStart;
   } else {
-    SDL_AudioSpec wanted{};
-    wanted.freq = music.rate;
-    wanted.format = AUDIO_U8;
-    wanted.channels = static_cast<Uint8>(player->Channels());
-    wanted.samples = 512;
-    wanted.callback = SdlMixCallback;
-    wanted.userdata = player.get();
-    music.hostDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    if (music.hostDevice == 0) return kMusicCannotStart;
-    SDL_PauseAudioDevice(music.hostDevice, 0);
+    Player* mixer = player.get();
+    if (!OpenHostAudio(music.rate, player->Channels(), [mixer](std::uint8_t* out, std::size_t size) { mixer->Mix(out, size); })) {
+      return kMusicCannotStart;
+    }
+    music.hostOpen = true;
   }
   music.player = std::move(player);
   music.startMs = NowMs();
@@ -342,6 +333,7 @@ void MusicStart(std::uint16_t& status, std::uint16_t device, std::uint16_t rate,
 }
 
 void MusicCatchUp() {
+  if (music.hostOpen) FeedHostAudio();
   if (!music.player || music.output != AudioOutput::WavFile) return;
   std::uint64_t due = (NowMs() - music.startMs) * static_cast<std::uint64_t>(music.rate) / 1000;
   std::vector<std::uint8_t> buffer;

@@ -4,13 +4,18 @@
 #include <cstdlib>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 #include "platform/backend.h"
 #include "platform/backends/headless.h"
+#include "platform/keyboard.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/backends/web.h"
+#else
 #include "platform/backends/terminal.h"
 #include "platform/backends/window.h"
-#include "platform/keyboard.h"
+#endif
 
 namespace vlma1 {
 
@@ -57,6 +62,43 @@ void ResetPlatform() {
 
 namespace {
 
+// The key script of a scripted run: VLMA1_KEYS, or standard input when that
+// is unset. False, said on standard error, when it does not parse.
+std::optional<std::vector<ScriptItem>> ReadKeyScript() {
+  std::string script;
+  if (const char* keys = std::getenv("VLMA1_KEYS")) {
+    script = keys;
+  } else {
+    script.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  }
+  try {
+    return ParseKeyScript(script);
+  } catch (const KeyScriptError& error) {
+    std::cerr << "vlma1: " << error.what() << "\n";
+    return std::nullopt;
+  }
+}
+
+#ifdef __EMSCRIPTEN__
+// In the browser page the display is the page: in real time, or with the key
+// script of VLMA1_KEYS in virtual time, as headless.
+int ChooseBackend(std::string& display) {
+  if (!display.empty() && display != "web") {
+    std::cerr << "vlma1: VLMA1_VIDEO=" << display << " is not web, the only display in a browser\n";
+    return kEnvironmentError;
+  }
+  if (std::getenv("VLMA1_KEYS") == nullptr) {
+    display = "web";
+    ActiveBackend = MakeWebBackend();
+    return 0;
+  }
+  display = "headless";
+  std::optional<std::vector<ScriptItem>> script = ReadKeyScript();
+  if (!script) return kEnvironmentError;
+  ActiveBackend = MakeScriptedWebBackend(std::move(*script));
+  return 0;
+}
+#else
 // The display: VLMA1_VIDEO when it is set; otherwise a window where a
 // display can be opened, else the terminal where standard input and output
 // are terminals, else headless.
@@ -93,22 +135,12 @@ int ChooseBackend(std::string& display) {
     return kEnvironmentError;
   }
   display = "headless";
-
-  // The key script: VLMA1_KEYS, or standard input when that is unset.
-  std::string script;
-  if (const char* keys = std::getenv("VLMA1_KEYS")) {
-    script = keys;
-  } else {
-    script.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  }
-  try {
-    ActiveBackend = std::make_unique<HeadlessBackend>(ParseKeyScript(script));
-  } catch (const KeyScriptError& error) {
-    std::cerr << "vlma1: " << error.what() << "\n";
-    return kEnvironmentError;
-  }
+  std::optional<std::vector<ScriptItem>> script = ReadKeyScript();
+  if (!script) return kEnvironmentError;
+  ActiveBackend = std::make_unique<HeadlessBackend>(std::move(*script));
   return 0;
 }
+#endif
 
 }  // namespace
 
@@ -122,6 +154,7 @@ int StartPlatform(const std::vector<std::string>& args) {
 
   // Where the music goes: nowhere headless unless asked, the host's audio otherwise.
   std::string audio = EnvOrEmpty("VLMA1_AUDIO");
+  // (In the browser page "sdl" names the page's Web Audio.)
   if (audio.empty()) audio = display == "headless" ? "none" : "sdl";
   if (audio == "none") {
     SetAudioOutput(AudioOutput::None);

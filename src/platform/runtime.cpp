@@ -16,6 +16,7 @@
 #include "platform/cp437.h"
 #include "platform/heap.h"
 #include "platform/snapshot.h"
+#include "platform/text_console.h"
 #include "platform/trace.h"
 
 namespace vlma1 {
@@ -27,6 +28,7 @@ std::vector<std::function<void()>> endHooks;
 std::set<std::string> createdFiles;
 bool finished = false;
 int finishedCode = 0;
+bool hostPrintOnScreen = false;
 
 // The end signals that exist on every Linux; the real-time ones are added
 // when they are caught, since their numbers are known only at run time.
@@ -122,7 +124,18 @@ void HostPrint(const std::string& cp437Text) {
   }
   out += Cp437ToUtf8(std::string_view(cp437Text).substr(start));
   std::cout << out << std::flush;
+  if (hostPrintOnScreen) {
+    for (char byte : cp437Text) {
+      if (byte == '\n') {
+        Console.LineBreak();
+      } else {
+        Console.WriteChar(static_cast<std::uint8_t>(byte));
+      }
+    }
+  }
 }
+
+void ShowHostPrintOnScreen(bool shown) { hostPrintOnScreen = shown; }
 
 void ResetRuntime() {
   ProgramArguments.clear();
@@ -130,6 +143,7 @@ void ResetRuntime() {
   createdFiles.clear();
   finished = false;
   finishedCode = 0;
+  hostPrintOnScreen = false;
   ReleaseEndSignals();
   pendingEndSignal.store(0);
   endSignalWakeFd.store(-1);

@@ -96,6 +96,11 @@ void EndIfSignalled();
 // Output to the real standard output, CP437 text shown as UTF-8.
 void HostPrint(const std::string& cp437Text);
 
+// Where no terminal is under the program (the browser page), what HostPrint
+// prints also appears on the DOS screen at the cursor, as DOS wrote a
+// program's last words. Set by the backend; ResetRuntime clears it.
+void ShowHostPrintOnScreen(bool shown);
+
 // Clears the exit path's state between tests.
 void ResetRuntime();
 

@@ -53,6 +53,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backends/frame_source.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -71,7 +72,6 @@ WindowFrameCounts WindowFrames;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Micros = std::chrono::microseconds;
 
 constexpr const char* kTitle = "Velmora Magazine #1";
 
@@ -83,15 +83,6 @@ constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
 constexpr int kAspectWidth = 4;
 constexpr int kAspectHeight = 3;
-
-// VGA text modes refresh at 70.09 Hz: a 25.175 MHz dot clock, 800 dots by 449
-// lines per frame, so a frame every 14268 microseconds. The CRTC toggles the
-// cursor every 8 frames (about 114 ms on, 114 ms off: 4.4 Hz) and the
-// attribute controller toggles blinking characters every 16 frames (about
-// 228 ms each way: 2.2 Hz).
-constexpr std::int64_t kVgaFrameMicros = 14268;
-constexpr std::int64_t kCursorToggleFrames = 8;
-constexpr std::int64_t kCharacterToggleFrames = 16;
 
 // A closed window, or a request to quit, ends the run like every other way
 // out, with exit code 1.
@@ -167,91 +158,6 @@ std::optional<std::uint8_t> ScanCodeFor(SDL_Scancode code, SDL_Keymod held) {
 
 // ---------------------------------------------------------------------------
 // Frames
-
-// Everything one presented frame is made from: equal sources give equal
-// pixels, so a frame is presented only when its source changes. The phases
-// are kept at Shown and Left while nothing blinks, so that blink toggles
-// alone never cause a present.
-//
-// A graphics frame is named, not copied: the framebuffer's version changes
-// with every change of its pixels, so mode, version and DAC tell frames
-// apart, and the frame is rendered from `Graphics` when it is presented,
-// which is at once.
-enum class Screen : std::uint8_t { Text, Graphics };
-
-struct FrameSource {
-  Screen screen = Screen::Text;
-  VideoState video;  // text: all of it; graphics: only the DAC is seen
-  BlinkPhase phase = BlinkPhase::Shown;
-  CursorDrawing cursor = CursorDrawing::Left;
-  int mode = 0;
-  int width = 0;
-  int height = 0;
-  std::uint64_t version = 0;
-};
-
-bool SameFrame(const FrameSource& a, const FrameSource& b) {
-  if (a.screen != b.screen || a.video.dac != b.video.dac) return false;
-  if (a.screen == Screen::Graphics) return a.mode == b.mode && a.width == b.width && a.height == b.height && a.version == b.version;
-  return a.video.text == b.video.text && a.video.cursorStart == b.video.cursorStart && a.video.cursorEnd == b.video.cursorEnd &&
-         a.video.cursorColumn == b.video.cursorColumn && a.video.cursorRow == b.video.cursorRow && a.video.blink == b.video.blink &&
-         a.phase == b.phase && a.cursor == b.cursor;
-}
-
-bool CharactersBlink(const VideoState& video) {
-  if (video.blink != BlinkMode::Blink) return false;
-  for (std::size_t cell = 1; cell < video.text.size(); cell += 2) {
-    if (video.text[cell] & 0x80) return true;
-  }
-  return false;
-}
-
-std::int64_t VgaFrameAt(Micros sinceStart) { return sinceStart.count() / kVgaFrameMicros; }
-
-bool FirstHalfOfPeriod(Micros sinceStart, std::int64_t toggleFrames) { return (VgaFrameAt(sinceStart) / toggleFrames) % 2 == 0; }
-
-Micros NextToggle(Micros sinceStart, std::int64_t toggleFrames) {
-  const std::int64_t next = (VgaFrameAt(sinceStart) / toggleFrames + 1) * toggleFrames;
-  return Micros(next * kVgaFrameMicros);
-}
-
-// The graphics screen now: nothing blinks and there is no cursor.
-FrameSource GraphicsFrameSource() {
-  FrameSource source;
-  source.screen = Screen::Graphics;
-  source.video.dac = Video.dac;
-  source.mode = Graphics.mode;
-  source.width = Graphics.width;
-  source.height = Graphics.height;
-  source.version = Graphics.version;
-  return source;
-}
-
-// The screen as the display shows it at `sinceStart`: the cursor in the first
-// half of its period, blinking characters in the first half of theirs.
-FrameSource ShownFrameSource(Micros sinceStart) {
-  if (Graphics.active) return GraphicsFrameSource();
-  FrameSource source;
-  source.video = Video;
-  if (CharactersBlink(Video) && !FirstHalfOfPeriod(sinceStart, kCharacterToggleFrames)) source.phase = BlinkPhase::Hidden;
-  if (CursorVisible() && FirstHalfOfPeriod(sinceStart, kCursorToggleFrames)) source.cursor = CursorDrawing::Drawn;
-  return source;
-}
-
-// The screen as the program drew it, as a snapshot shows it: blinking
-// characters shown, the cursor not drawn.
-FrameSource DrawnFrameSource() {
-  if (Graphics.active) return GraphicsFrameSource();
-  FrameSource source;
-  source.video = Video;
-  return source;
-}
-
-// A graphics frame at the mode's resolution, a text frame at 720x400.
-RgbImage RenderFrame(const FrameSource& source) {
-  if (source.screen == Screen::Graphics) return RenderGraphicsScreen(Graphics, source.video.dac);
-  return RenderTextScreen(source.video, source.phase, source.cursor);
-}
 
 // The largest 4:3 area centred in an output of the given size; the rest is
 // black bars. Either the full width or the full height is used, the other
@@ -878,7 +784,7 @@ class WindowBackend final : public Backend {
       if (deadline && Clock::now() >= *deadline) return;
 
       std::optional<Clock::time_point> wake = deadline;
-      if (std::optional<Micros> toggle = NextBlinkToggle()) {
+      if (std::optional<Micros> toggle = NextBlinkToggle(SinceStart())) {
         const Clock::time_point toggleAt = start_ + *toggle;
         wake = wake ? std::min(*wake, toggleAt) : toggleAt;
       }
@@ -897,15 +803,6 @@ class WindowBackend final : public Backend {
       EndIfSignalled();
       EndProgram(EndKind::Interrupted, kWindowClosedExitCode);
     }
-  }
-
-  // When the next blink toggle is due, if anything on screen blinks.
-  std::optional<Micros> NextBlinkToggle() const {
-    if (Graphics.active) return std::nullopt;
-    const Micros now = SinceStart();
-    if (CursorVisible()) return NextToggle(now, kCursorToggleFrames);
-    if (CharactersBlink(Video)) return NextToggle(now, kCharacterToggleFrames);
-    return std::nullopt;
   }
 
   void OfferFrame(Pace pace) {
