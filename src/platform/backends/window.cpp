@@ -54,7 +54,7 @@
 #include <vector>
 
 #include "platform/backends/frame_source.h"
-#include "platform/cp437.h"
+#include "platform/backends/pc_keys.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
@@ -95,65 +95,16 @@ constexpr int kMaxScreenshots = 9999;
 
 // ---------------------------------------------------------------------------
 // Keys
+//
+// The key table and its rules are shared with the web page (pc_keys.h); it
+// is keyed by USB HID usage, which SDL's scan codes are.
+static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_RETURN == 40 && SDL_SCANCODE_TAB == 43 && SDL_SCANCODE_F1 == 58 &&
+              SDL_SCANCODE_F12 == 69 && SDL_SCANCODE_INSERT == 73 && SDL_SCANCODE_UP == 82 && SDL_SCANCODE_KP_ENTER == 88 &&
+              SDL_SCANCODE_KP_1 == 89 && SDL_SCANCODE_KP_PERIOD == 99);
 
-struct ExtendedKey {
-  SDL_Scancode key;
-  std::uint8_t scanCode;
-};
-
-// The grey navigation keys and the function keys, by position, as the PC's
-// keyboard gives them: a 0 byte, then the scan code.
-constexpr ExtendedKey kExtendedKeys[] = {
-    {SDL_SCANCODE_UP, 72},     {SDL_SCANCODE_DOWN, 80},     {SDL_SCANCODE_LEFT, 75},   {SDL_SCANCODE_RIGHT, 77},
-    {SDL_SCANCODE_PAGEUP, 73}, {SDL_SCANCODE_PAGEDOWN, 81}, {SDL_SCANCODE_HOME, 71},   {SDL_SCANCODE_END, 79},
-    {SDL_SCANCODE_INSERT, 82}, {SDL_SCANCODE_DELETE, 83},   {SDL_SCANCODE_F1, 59},     {SDL_SCANCODE_F2, 60},
-    {SDL_SCANCODE_F3, 61},     {SDL_SCANCODE_F4, 62},       {SDL_SCANCODE_F5, 63},     {SDL_SCANCODE_F6, 64},
-    {SDL_SCANCODE_F7, 65},     {SDL_SCANCODE_F8, 66},       {SDL_SCANCODE_F9, 67},     {SDL_SCANCODE_F10, 68},
-    {SDL_SCANCODE_F11, 133},   {SDL_SCANCODE_F12, 134},
-};
-
-// With Num Lock off the keypad is a second set of navigation keys. With it on
-// the keypad types digits, which arrive as text.
-constexpr ExtendedKey kKeypadNavigation[] = {
-    {SDL_SCANCODE_KP_8, 72}, {SDL_SCANCODE_KP_2, 80}, {SDL_SCANCODE_KP_4, 75}, {SDL_SCANCODE_KP_6, 77},
-    {SDL_SCANCODE_KP_9, 73}, {SDL_SCANCODE_KP_3, 81}, {SDL_SCANCODE_KP_7, 71}, {SDL_SCANCODE_KP_1, 79},
-    {SDL_SCANCODE_KP_0, 82}, {SDL_SCANCODE_KP_PERIOD, 83},
-};
-
-struct ControlKey {
-  SDL_Scancode key;
-  std::uint8_t byte;
-};
-
-// Keys that type a control byte. They never arrive as text.
-constexpr ControlKey kControlKeys[] = {
-    {SDL_SCANCODE_RETURN, 13}, {SDL_SCANCODE_KP_ENTER, 13}, {SDL_SCANCODE_ESCAPE, 27},
-    {SDL_SCANCODE_BACKSPACE, 8}, {SDL_SCANCODE_TAB, 9},
-};
-
-std::optional<std::uint8_t> ControlByteFor(SDL_Scancode code) {
-  for (const ControlKey& control : kControlKeys) {
-    if (control.key == code) return control.byte;
-  }
-  return std::nullopt;
-}
-
-bool HasModifier(SDL_Keymod held, int wanted) { return (static_cast<int>(held) & wanted) != 0; }
-
-// Ctrl without Alt: Ctrl+letter gives the letter's control byte and Ctrl with
-// anything else types nothing, as on the PC. Ctrl+Alt is left alone because
-// some systems report AltGr that way.
-bool ControlHeld(SDL_Keymod held) { return HasModifier(held, KMOD_CTRL) && !HasModifier(held, KMOD_ALT); }
-
-std::optional<std::uint8_t> ScanCodeFor(SDL_Scancode code, SDL_Keymod held) {
-  for (const ExtendedKey& extended : kExtendedKeys) {
-    if (extended.key == code) return extended.scanCode;
-  }
-  if (HasModifier(held, KMOD_NUM)) return std::nullopt;
-  for (const ExtendedKey& extended : kKeypadNavigation) {
-    if (extended.key == code) return extended.scanCode;
-  }
-  return std::nullopt;
+PcModifiers ModifiersOf(SDL_Keymod held) {
+  const int mod = static_cast<int>(held);
+  return PcModifiers{.ctrl = (mod & KMOD_CTRL) != 0, .alt = (mod & KMOD_ALT) != 0, .numLock = (mod & KMOD_NUM) != 0};
 }
 
 // ---------------------------------------------------------------------------
@@ -615,38 +566,27 @@ class DisplayThread {
 
   void HandleKeyDown(const SDL_KeyboardEvent& key) {
     const SDL_Scancode code = key.keysym.scancode;
-    const auto held = static_cast<SDL_Keymod>(key.keysym.mod);
+    const PcModifiers held = ModifiersOf(static_cast<SDL_Keymod>(key.keysym.mod));
     const bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
-    if (enter && HasModifier(held, KMOD_ALT)) {
+    if (enter && held.alt) {
       if (key.repeat == 0) ToggleFullScreen();
       return;
     }
-    if (code == SDL_SCANCODE_F5 && ControlHeld(held)) {
+    if (code == SDL_SCANCODE_F5 && CtrlWithoutAlt(held)) {
       if (key.repeat == 0) Arrive([&] { ++screenshots_; });
       return;
     }
-
-    if (const std::optional<std::uint8_t> byte = ControlByteFor(code)) {
-      Arrive([&] { keys_.Type(*byte); });
-      return;
-    }
-    if (const std::optional<std::uint8_t> scanCode = ScanCodeFor(code, held)) {
-      Arrive([&] { keys_.TypeExtended(*scanCode); });
-      return;
-    }
-    // Letters by the layout's meaning, so Ctrl+C is 3 wherever C is.
-    const SDL_Keycode symbol = key.keysym.sym;
-    if (ControlHeld(held) && symbol >= SDLK_a && symbol <= SDLK_z) Arrive([&] { keys_.Type(static_cast<std::uint8_t>(symbol - SDLK_a + 1)); });
+    // The key code of a key that types a character is that character, in
+    // the user's layout: Ctrl+letter goes by it.
+    Type(PcKeyBytes(static_cast<int>(code), static_cast<char32_t>(key.keysym.sym), held));
   }
 
-  // Typed text in the user's layout, each character as its CP437 byte;
-  // characters the PC cannot show are dropped.
-  void HandleText(std::string_view text) {
-    if (ControlHeld(SDL_GetModState())) return;
-    for (std::size_t pos = 0; pos < text.size();) {
-      const std::optional<std::uint8_t> byte = UnicodeToCp437(DecodeUtf8(text, pos));
-      if (byte && *byte != 0) Arrive([&] { keys_.Type(*byte); });
-    }
+  // Typed text in the user's layout.
+  void HandleText(std::string_view text) { Type(PcTextBytes(text, ModifiersOf(SDL_GetModState()))); }
+
+  void Type(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.empty()) return;
+    Arrive([&] { keys_.bytes.insert(keys_.bytes.end(), bytes.begin(), bytes.end()); });
   }
 
   void ToggleFullScreen() {
