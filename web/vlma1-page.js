@@ -88,8 +88,12 @@
 
   // ---------------------------------------------------------------------
   // The screen: frames at their own resolution, enlarged to 4:3 as far as
-  // the page allows, by a whole factor where it can be.
+  // the page allows, nearest neighbour. Where a whole factor of the frame's
+  // height fills most of the room, the height takes it, so that every scan
+  // line is as tall as the next; where it would leave much of the room empty
+  // (one factor up from 400 lines in a 760-pixel page), the room wins.
 
+  const kWholeFactorFill = 0.8;
   let image = null;
 
   function layout() {
@@ -98,7 +102,8 @@
     const roomWidth = Math.floor(stage.clientWidth * ratio);
     const roomHeight = Math.floor(stage.clientHeight * ratio);
     let height = Math.min(roomHeight, Math.floor(roomWidth * 3 / 4));
-    if (height >= canvas.height) height = Math.floor(height / canvas.height) * canvas.height;
+    const whole = Math.floor(height / canvas.height) * canvas.height;
+    if (whole >= height * kWholeFactorFill) height = whole;
     const width = Math.floor(height * 4 / 3);
     canvas.style.width = (width / ratio) + 'px';
     canvas.style.height = (height / ratio) + 'px';
