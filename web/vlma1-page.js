@@ -163,7 +163,9 @@
   }
 
   document.addEventListener('keydown', (event) => {
-    if (event.target instanceof HTMLButtonElement) return;  // Enter or Space on a button presses it
+    // Enter or Space on a focused button presses the button; every other key
+    // still goes to the magazine.
+    if (event.target instanceof HTMLButtonElement && (event.code === 'Enter' || event.code === 'Space' || event.code === 'NumpadEnter')) return;
     if (browserKeeps(event)) return;
     event.preventDefault();
     resumeAudio();
