@@ -64,6 +64,7 @@
 // Last: it brings in Xlib, whose macros (None, Status, Bool) would clash with
 // names above.
 #include <SDL_syswm.h>
+#include <X11/Xproto.h>
 
 namespace vlma1 {
 
@@ -261,6 +262,27 @@ std::vector<unsigned long> XProperty(::Display* display, ::Window window, const 
   return values;
 }
 
+// The program wakes the display thread by pushing an SDL event, which SDL's
+// X11 driver delivers as an X event sent to the window the thread waits on.
+// When the program stops the display just as the thread destroys that
+// window, the server answers the late send with BadWindow, and Xlib's
+// default handler would end the whole process from whichever thread reads
+// the answer: the display thread as it closed the display, whose exit then
+// tried to join that very thread and aborted. The answer only says that the
+// wake came after it was needed; every other X error goes to the handler the
+// display thread found.
+XErrorHandler foundXErrorHandler = nullptr;
+
+int IgnoreLateWake(::Display* display, XErrorEvent* error) {
+  if (error->request_code == X_SendEvent && error->error_code == BadWindow) return 0;
+  return foundXErrorHandler != nullptr ? foundXErrorHandler(display, error) : 0;
+}
+
+bool OnX11() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::string_view(driver) == "x11";
+}
+
 // Whether a window manager runs that takes full-screen requests: one that
 // names its check window on the root window, and on the check window itself
 // (so that one that has gone is not taken for a live one), and lists
@@ -424,6 +446,8 @@ class DisplayThread {
       programWake_.notify_all();
     }
     if (!videoUp_) return;
+    const bool x11 = OnX11();
+    if (x11) foundXErrorHandler = XSetErrorHandler(IgnoreLateWake);
 
     // No window until the program first waits or looks for a key: a run
     // that only prints its usage text never shows one.
@@ -454,6 +478,7 @@ class DisplayThread {
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (x11) XSetErrorHandler(foundXErrorHandler);
   }
 
   // The window stays hidden until its renderer exists: an accelerated
