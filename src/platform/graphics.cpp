@@ -7,9 +7,6 @@
 // in the current folder a memory file of that name comes first.
 #include "platform/graphics.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <dirent.h>
 #include <strings.h>
 
@@ -18,10 +15,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <stdexcept>
-#include <type_traits>
 
-#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/heap.h"
 #include "platform/runtime.h"
@@ -102,61 +96,6 @@ constexpr DacPalette MakeDefaultVgaPalette() {
 }
 
 constexpr DacPalette kDefaultVgaPalette = MakeDefaultVgaPalette();
-
-// ---------------------------------------------------------------------------
-// The 8x8 face
-
-constexpr const char* kFontPath = "/usr/share/fonts/pc/Px_IBM_CGA.ttf";
-constexpr int kFaceSize = 8;
-using Glyph8x8 = std::array<std::uint8_t, kFaceSize>;
-using Face8x8 = std::array<Glyph8x8, 256>;
-
-struct LibraryCloser {
-  void operator()(FT_Library library) const { FT_Done_FreeType(library); }
-};
-struct FaceCloser {
-  void operator()(FT_Face face) const { FT_Done_Face(face); }
-};
-
-[[noreturn]] void FailFont(const std::string& what) {
-  throw std::runtime_error(std::string("cannot use the 8x8 font ") + kFontPath + " (" + what + "); install the fonts-pc package");
-}
-
-// At 8 pixels per em the face's outlines sit on whole pixels, so monochrome
-// rendering without hinting gives back the ROM bitmaps.
-Face8x8 RasteriseFace() {
-  FT_Library rawLibrary = nullptr;
-  if (FT_Init_FreeType(&rawLibrary) != 0) FailFont("FreeType did not start");
-  std::unique_ptr<std::remove_pointer_t<FT_Library>, LibraryCloser> library(rawLibrary);
-  FT_Face rawFace = nullptr;
-  if (FT_New_Face(library.get(), kFontPath, 0, &rawFace) != 0) FailFont("the file cannot be loaded");
-  std::unique_ptr<std::remove_pointer_t<FT_Face>, FaceCloser> face(rawFace);
-  if (FT_Set_Pixel_Sizes(face.get(), 0, kFaceSize) != 0) FailFont("the face has no 8-pixel size");
-  const int baseline = static_cast<int>(face->size->metrics.ascender / 64);
-
-  Face8x8 glyphs{};
-  for (int byte = 1; byte < 255; ++byte) {
-    const FT_UInt index = FT_Get_Char_Index(face.get(), Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
-    if (index == 0) FailFont("the face lacks a code page 437 character");
-    if (FT_Load_Glyph(face.get(), index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_NO_HINTING) != 0 ||
-        face->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
-      FailFont("a glyph does not render");
-    }
-    const FT_Bitmap& bitmap = face->glyph->bitmap;
-    const int top = baseline - face->glyph->bitmap_top;
-    for (unsigned y = 0; y < bitmap.rows; ++y) {
-      const int row = top + static_cast<int>(y);
-      if (row < 0 || row >= kFaceSize) continue;
-      const unsigned char* line = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
-      for (unsigned x = 0; x < bitmap.width; ++x) {
-        const int column = face->glyph->bitmap_left + static_cast<int>(x);
-        if (column < 0 || column >= kFaceSize) continue;
-        if ((line[x / 8] >> (7 - x % 8)) & 1) glyphs[byte][row] = static_cast<std::uint8_t>(glyphs[byte][row] | (0x80 >> column));
-      }
-    }
-  }
-  return glyphs;
-}
 
 // ---------------------------------------------------------------------------
 // Driver files
@@ -392,32 +331,27 @@ int GetMaxY() {
   return Graphics.height - 1;
 }
 
-const std::array<std::uint8_t, 8>& BiosGlyph8x8(std::uint8_t character) {
-  static const Face8x8 face = RasteriseFace();
-  return face[character];
-}
-
 void OutText(std::string_view cp437Text) {
   RequireGraphics();
   for (char c : cp437Text) {
-    const Glyph8x8& glyph = BiosGlyph8x8(static_cast<std::uint8_t>(c));
-    for (int row = 0; row < kFaceSize; ++row) {
-      for (int column = 0; column < kFaceSize; ++column) {
+    const BiosGlyphRows& glyph = BiosGlyph8x8(static_cast<std::uint8_t>(c));
+    for (int row = 0; row < kBiosGlyphSize; ++row) {
+      for (int column = 0; column < kBiosGlyphSize; ++column) {
         if ((glyph[static_cast<std::size_t>(row)] << column) & 0x80) PutPixel(Graphics.x + column, Graphics.y + row, Graphics.colour);
       }
     }
-    Graphics.x += kFaceSize;
+    Graphics.x += kBiosGlyphSize;
   }
 }
 
 int TextWidth(std::string_view cp437Text) {
   RequireGraphics();
-  return static_cast<int>(cp437Text.size()) * kFaceSize;
+  return static_cast<int>(cp437Text.size()) * kBiosGlyphSize;
 }
 
 int TextHeight(std::string_view) {
   RequireGraphics();
-  return kFaceSize;
+  return kBiosGlyphSize;
 }
 
 void SetRgbPalette(int entry, int red, int green, int blue) {

@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pc_fonts.h"
 #include "platform/text_renderer.h"
 #include "platform/video.h"
 
@@ -98,8 +99,8 @@ int GetX();
 int GetY();
 int GetMaxX();
 int GetMaxY();
-// Text in the 8x8 BIOS face at the current position, which moves on by the
-// text's width.
+// Text in the 8x8 BIOS face (BiosGlyph8x8, pc_fonts.h) at the current
+// position, which moves on by the text's width.
 void OutText(std::string_view cp437Text);
 int TextWidth(std::string_view cp437Text);
 int TextHeight(std::string_view cp437Text);
@@ -108,9 +109,6 @@ void SetRgbPalette(int entry, int red, int green, int blue);
 
 // The framebuffer as the monitor shows it: each index through the DAC.
 RgbImage RenderGraphicsScreen(const GraphicsState& graphics, const DacPalette& dac);
-
-// The glyph bitmap of a CP437 byte in the 8x8 face: 8 rows, bit 7 leftmost.
-const std::array<std::uint8_t, 8>& BiosGlyph8x8(std::uint8_t character);
 
 // Forgets every registered driver and leaves graphics without a trace (tests).
 void ResetGraphics();

@@ -1,10 +1,9 @@
 // Turns the text screen into pixels: the VGA 9x16 glyphs of code page 437,
 // coloured through the attribute registers and the DAC as they stand.
 //
-// The glyphs come from Debian's fonts-pc (Px_IBM_VGA9.ttf), rasterised once
-// with FreeType at their native size, which reproduces the ROM bitmaps. The
-// same renderer serves headless snapshots and the window, so both show the
-// same pixels for the same moment.
+// The glyphs are the ROM bitmaps of the 9x16 face in pc_fonts.h, compiled into
+// the program. The same renderer serves headless snapshots and the window, so
+// both show the same pixels for the same moment.
 #pragma once
 
 #include <array>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc_fonts.h"
 #include "platform/video.h"
 
 namespace vlma1 {
@@ -30,9 +30,6 @@ enum class BlinkPhase { Shown, Hidden };
 // Whether the hardware cursor is drawn (when Video says it is visible).
 enum class CursorDrawing { Drawn, Left };
 
-constexpr int kGlyphWidth = 9;
-constexpr int kGlyphHeight = 16;
-
 // Renders the 720x400 text screen of `video`: each cell's glyph in its
 // foreground colour on its background colour. With BlinkMode::Blink, bit 7
 // of the attribute makes the glyph blink and the background uses bits 4-6;
@@ -44,10 +41,5 @@ RgbImage RenderTextScreen(const VideoState& video, BlinkPhase phase, CursorDrawi
 // Writes an RGB image as a PNG file. Returns false (errno set where the
 // system gave one) when the file cannot be written.
 bool WritePng(const std::string& path, const RgbImage& image);
-
-// The glyph bitmap of a CP437 byte in the 9x16 face: 16 rows, bit 8 the
-// leftmost of the nine columns. Throws std::runtime_error naming the font file
-// when the font cannot be loaded.
-const std::array<std::uint16_t, kGlyphHeight>& VgaGlyph9x16(std::uint8_t character);
 
 }  // namespace vlma1
