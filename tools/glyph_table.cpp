@@ -32,8 +32,8 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/cp437.h"     // header-only, like pc_fonts.h: this tool runs before the library is built
-#include "platform/pc_fonts.h"  // the cell sizes that the tables are declared with
+#include "platform/cp437.h"     // header-only: this tool runs before the library is built
+#include "platform/pc_fonts.h"  // only its cell sizes, the ones the tables are declared with
 
 namespace {
 
