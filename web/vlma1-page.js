@@ -249,7 +249,10 @@
   // resamples it. An AudioWorklet plays it where there is one (pages served
   // over https or from this machine), a ScriptProcessorNode elsewhere.
 
+  // The queue holds a quarter of a second ahead; in a hidden tab, where the
+  // browser wakes the program only about once a second, two seconds.
   const kLeadSeconds = 0.25;
+  const kHiddenLeadSeconds = 2;
   let audio = null;
 
   function resumeAudio() {
@@ -297,12 +300,15 @@
     return true;
   }
 
-  // Frames the queue lacks to hold kLeadSeconds ahead of what has played.
+  // Frames the queue lacks to hold its lead over what has played.
   function audioWanted() {
     if (!audio) return 0;
     const played = (audio.context.currentTime - audio.startTime) * audio.rate;
+    // After the queue ran dry the silence played counts for nothing.
+    if (audio.pushed < played) audio.pushed = played;
     const queued = audio.pushed - played;
-    return Math.max(0, Math.floor(kLeadSeconds * audio.rate - queued));
+    const lead = document.hidden ? kHiddenLeadSeconds : kLeadSeconds;
+    return Math.max(0, Math.floor(lead * audio.rate - queued));
   }
 
   function audioPush(module, bytes, size) {
