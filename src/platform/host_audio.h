@@ -12,11 +12,14 @@
 // - FeedHostAudio lets an output that has no thread of its own take what it
 //   needs from the mix now; the program calls it whenever time has passed.
 // - CloseHostAudio stops the sound; `mix` is never called after it returns.
+// - HostAudioError says, after HostAudioAvailable or OpenHostAudio failed,
+//   what the host gave as the reason.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace vlma1 {
 
@@ -26,5 +29,6 @@ bool HostAudioAvailable();
 bool OpenHostAudio(int rate, int channels, HostMix mix);
 void FeedHostAudio();
 void CloseHostAudio();
+std::string HostAudioError();
 
 }  // namespace vlma1

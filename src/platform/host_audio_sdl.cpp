@@ -2,6 +2,7 @@
 // SDL resamples it to the device. See host_audio.h.
 #include <SDL.h>
 
+#include <string>
 #include <utility>
 
 #include "platform/host_audio.h"
@@ -47,6 +48,11 @@ bool OpenHostAudio(int rate, int channels, HostMix mix) {
 
 // SDL's audio thread takes the mix as the device needs it.
 void FeedHostAudio() {}
+
+std::string HostAudioError() {
+  const char* error = SDL_GetError();
+  return error != nullptr && *error != '\0' ? error : "no reason given";
+}
 
 void CloseHostAudio() {
   if (output.device != 0) SDL_CloseAudioDevice(output.device);  // waits for the audio thread to leave the mix

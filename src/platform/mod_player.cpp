@@ -35,8 +35,10 @@
 #include <bitset>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/clock.h"
@@ -220,6 +222,10 @@ struct MusicState {
   int rate = 0;
   std::uint64_t startMs = 0;
   std::uint64_t framesWritten = 0;
+  // Why the host could not play, once MusicPrepare found it so; and whether
+  // the user has been told that the magazine goes on silent.
+  std::string hostProblem;
+  bool toldSilent = false;
 };
 
 MusicState music;
@@ -279,6 +285,7 @@ std::uint16_t StartOutput(std::unique_ptr<Player> player) {
   } else {
     Player* mixer = player.get();
     if (!OpenHostAudio(music.rate, player->Channels(), [mixer](std::uint8_t* out, std::size_t size) { mixer->Mix(out, size); })) {
+      music.hostProblem = HostAudioError();
       return kMusicCannotStart;
     }
     music.hostOpen = true;
@@ -290,6 +297,18 @@ std::uint16_t StartOutput(std::unique_ptr<Player> player) {
   return kMusicPlaying;
 }
 
+// The magazine goes on silent when the host cannot play, as it did when a
+// card was missing; the user is told once, in the trace at once and on
+// standard error once the display is given back, where the line can be read.
+void TellSilent() {
+  if (music.toldSilent || music.hostProblem.empty()) return;
+  music.toldSilent = true;
+  TraceEvent("music no sound device: " + music.hostProblem);
+  AtProgramEnd([problem = music.hostProblem] {
+    std::cerr << "vlma1: no sound device could be opened (" << problem << "); the magazine went on silent\n";
+  });
+}
+
 }  // namespace
 
 void SetAudioOutput(AudioOutput output, const std::string& wavPath) {
@@ -299,7 +318,12 @@ void SetAudioOutput(AudioOutput output, const std::string& wavPath) {
 
 void MusicPrepare() {
   music.found.reset();
-  bool available = music.output == AudioOutput::WavFile || (music.output == AudioOutput::Host && HostAudioAvailable());
+  music.hostProblem.clear();
+  bool available = music.output == AudioOutput::WavFile;
+  if (music.output == AudioOutput::Host) {
+    available = HostAudioAvailable();
+    if (!available) music.hostProblem = HostAudioError();
+  }
   if (available) {
     for (std::uint16_t device : kHostDevices) music.found.set(device);
   }
@@ -327,6 +351,7 @@ void MusicStart(std::uint16_t& status, std::uint16_t device, std::uint16_t rate,
     status = player->Start(*module, *chosen, rate, music.volumes);
     if (status == kMusicPlaying) status = StartOutput(std::move(player));
   }
+  if (status != kMusicPlaying && music.output == AudioOutput::Host && !music.player) TellSilent();
   TraceEvent("music start device=" + std::to_string(device) + " rate=" + std::to_string(rate) + " effects=" + std::to_string(effectOption) +
              " mode=" + std::to_string(playMode) + " file=" + name + " status=" + std::to_string(status) +
              (chosen && status == kMusicPlaying ? " playing=" + std::to_string(*chosen) : ""));

@@ -82,6 +82,34 @@ TEST(Music, AMissingModuleLeavesTheRunSilentAndStillStopsAtTheEnd) {
   EXPECT_FALSE(run.Exists("music.wav"));
 }
 
+// A host whose sound cannot start (here SDL asked for an audio driver it
+// does not have) leaves the run silent, as before, and says so once: in the
+// trace, and on standard error once the display is given back. A missing
+// module is no fault of the host's and is not reported; neither is Silent.
+TEST(Music, AHostThatCannotPlayIsReportedOnceAndTheRunGoesOnSilent) {
+  const Environment noHostSound = {{"VLMA1_AUDIO", "sdl"}, {"SDL_AUDIODRIVER", "no-such-driver"}};
+  RunResult run = RunVlma1({}, "enter esc esc enter", DirWithModule(), noHostSound);
+  EXPECT_EQ(run.exitCode, 1);
+  std::vector<std::string> calls = run.TraceLines("music");
+  ASSERT_EQ(calls.size(), 5u);
+  EXPECT_EQ(calls[0], "music prepare found=0");
+  EXPECT_EQ(calls[2].rfind("music no sound device: ", 0), 0u) << calls[2];
+  EXPECT_NE(calls[3].find("status=1"), std::string::npos);
+  EXPECT_EQ(calls[4], "music stop (nothing playing)");
+  const std::string told = "vlma1: no sound device could be opened (";
+  ASSERT_NE(run.err.find(told), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find(told, run.err.find(told) + 1), std::string::npos) << "said more than once";
+  EXPECT_NE(run.err.find("the magazine went on silent\n"), std::string::npos) << run.err;
+
+  for (const char* keys : {"up up enter esc esc enter", "enter esc esc enter"}) {
+    SCOPED_TRACE(keys);
+    const bool silent = std::string_view(keys).starts_with("up");
+    RunResult quiet = RunVlma1({}, keys, silent ? DirWithModule() : MakeRunDir(), silent ? noHostSound : kWav);
+    EXPECT_EQ(quiet.err.find(told), std::string::npos) << quiet.err;
+    EXPECT_EQ(quiet.Trace().find("no sound device"), std::string::npos);
+  }
+}
+
 TEST(Music, HeadlessRunsAreSilentUnlessAskedForAudio) {
   RunResult run = RunVlma1({}, "enter esc esc enter", DirWithModule());
   EXPECT_EQ(run.TraceLines("music")[0], "music prepare found=0");

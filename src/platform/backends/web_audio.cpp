@@ -13,6 +13,7 @@
 //   audioClose()            stops and forgets the output
 #include <emscripten.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,8 @@ void FeedHostAudio() {
   output.mix(output.buffer.data(), output.buffer.size());
   PageAudioPush(output.buffer.data(), static_cast<int>(output.buffer.size()));
 }
+
+std::string HostAudioError() { return "the browser gave no sound output"; }
 
 void CloseHostAudio() {
   if (output.open) PageAudioClose();
