@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -26,6 +28,21 @@ std::vector<std::string> ProgramArguments;
 namespace {
 std::vector<std::function<void()>> endHooks;
 std::set<std::string> createdFiles;
+
+// The same files for a crash handler, which may take no lock and allocate
+// nothing: fixed slots, each published by its flag once its name is in
+// place. The program makes two such files at most; a name that does not fit
+// a slot is only left behind by a crash, as before.
+struct CrashRemoval {
+  std::atomic<bool> live{false};
+  std::array<char, 1024> name{};
+};
+std::array<CrashRemoval, 8> crashRemovals;
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void ForgetCrashRemovals() {
+  for (CrashRemoval& slot : crashRemovals) slot.live.store(false);
+}
 bool finished = false;
 int finishedCode = 0;
 bool hostPrintOnScreen = false;
@@ -93,8 +110,35 @@ void EndProgram(EndKind kind, int code) { throw ProgramEnd{kind, code, {}}; }
 
 void AtProgramEnd(std::function<void()> hook) { endHooks.push_back(std::move(hook)); }
 
-void NoteFileCreated(const std::string& name) { createdFiles.insert(name); }
-void NoteFileDeleted(const std::string& name) { createdFiles.erase(name); }
+void NoteFileCreated(const std::string& name) {
+  createdFiles.insert(name);
+  if (name.size() >= CrashRemoval{}.name.size()) return;
+  for (CrashRemoval& slot : crashRemovals) {
+    if (slot.live.load() && name == slot.name.data()) return;
+  }
+  for (CrashRemoval& slot : crashRemovals) {
+    if (slot.live.load()) continue;
+    std::copy(name.begin(), name.end(), slot.name.begin());
+    slot.name[name.size()] = '\0';
+    slot.live.store(true);
+    return;
+  }
+}
+
+void NoteFileDeleted(const std::string& name) {
+  createdFiles.erase(name);
+  for (CrashRemoval& slot : crashRemovals) {
+    if (slot.live.load() && name == slot.name.data()) slot.live.store(false);
+  }
+}
+
+void RemoveCreatedFilesInCrash() {
+  for (CrashRemoval& slot : crashRemovals) {
+    if (!slot.live.load()) continue;
+    struct stat info {};
+    if (lstat(slot.name.data(), &info) == 0 && S_ISREG(info.st_mode)) unlink(slot.name.data());
+  }
+}
 
 void CatchEndSignals() {
   if (endSignalsCaught) return;
@@ -141,6 +185,7 @@ void ResetRuntime() {
   ProgramArguments.clear();
   endHooks.clear();
   createdFiles.clear();
+  ForgetCrashRemovals();
   finished = false;
   finishedCode = 0;
   hostPrintOnScreen = false;
@@ -173,6 +218,7 @@ int FinishProgram(const ProgramEnd& end) {
     }
   }
   createdFiles.clear();
+  ForgetCrashRemovals();
 
   WriteSnapshotIfAsked("exit");
   TraceEvent("heap high-water=" + std::to_string(Heap.HighWater()));

@@ -66,6 +66,11 @@ void AtProgramEnd(std::function<void()> hook);
 void NoteFileCreated(const std::string& name);
 void NoteFileDeleted(const std::string& name);
 
+// Removes those files from a crash signal's handler (a fault, or SIGSEGV or
+// SIGABRT sent from outside), where the exit path cannot run. Only
+// async-signal-safe calls; only regular files, as the exit path does.
+void RemoveCreatedFilesInCrash();
+
 // The command line's arguments after the program's name, as the run-time
 // keeps them for the program to read at any time.
 extern std::vector<std::string> ProgramArguments;

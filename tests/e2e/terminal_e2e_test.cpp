@@ -122,7 +122,9 @@ TEST(TerminalE2e, TermSignalInAMenuEndsTheRunWith143AndRestoresTheTerminal) {
   ExpectTerminalAsBefore(run);
 }
 
-TEST(TerminalE2e, EveryEndingOrCrashSignalRestoresTheTerminal) {
+// A crash signal cannot wait for the exit path, so its handler both puts
+// the terminal back and removes the temporary screen file the run made.
+TEST(TerminalE2e, EveryEndingOrCrashSignalRestoresTheTerminalAndLeavesNoScreenFile) {
   struct Case {
     int signal;
     const char* name;
@@ -133,6 +135,7 @@ TEST(TerminalE2e, EveryEndingOrCrashSignalRestoresTheTerminal) {
     TerminalRun run({});
     ASSERT_TRUE(run.Start()) << run.Diagnosis();
     ASSERT_TRUE(run.WaitForAlternateScreen()) << run.Diagnosis();
+    ASSERT_TRUE(Poll([&] { return std::filesystem::exists(run.Dir() / "1.tmp"); })) << run.Diagnosis();
     const pid_t pid = run.Pid();
     ASSERT_GT(pid, 0) << "a pid of 0 would signal this test's own process group";
     ASSERT_EQ(kill(pid, c.signal), 0);
@@ -140,6 +143,8 @@ TEST(TerminalE2e, EveryEndingOrCrashSignalRestoresTheTerminal) {
     // exit path, or as the crash signal's default action.
     EXPECT_EQ(run.WaitForExit(), 128 + c.signal);
     ExpectTerminalAsBefore(run);
+    EXPECT_FALSE(std::filesystem::exists(run.Dir() / "1.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(run.Dir() / "2.tmp"));
   }
 }
 

@@ -100,7 +100,8 @@ void OnWaitSignal(int signal) {
   Wake();
 }
 
-// Puts the terminal back, then lets the signal do what it would have done
+// Puts the terminal back and removes the temporary screen files, then lets
+// the signal do what it would have done
 // (the handler was installed with SA_RESETHAND, so raising it again kills
 // the process the default way, with a core where the user asked for one).
 void OnCrash(int signal) {
@@ -112,6 +113,7 @@ void OnCrash(int signal) {
     }
     if (modesSaved) tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedModes);
   }
+  RemoveCreatedFilesInCrash();
   raise(signal);
 }
 
