@@ -60,6 +60,20 @@ class PlatformTest : public ::testing::Test {
     }
   }
 
+  // Where two 4000-byte screen images first differ, as "row R column C", or
+  // "" when they are the same: a readable failure for whole-screen compares.
+  static std::string ScreenDifference(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != b[i]) {
+        const std::size_t cell = i / 2;
+        return "row " + std::to_string(cell / kTextColumns + 1) + " column " + std::to_string(cell % kTextColumns + 1) +
+               (i % 2 == 0 ? " (character)" : " (attribute)");
+      }
+    }
+    return "";
+  }
+
   std::filesystem::path previousDir_;
   std::filesystem::path workDir_;
 };

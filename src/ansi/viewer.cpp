@@ -5,7 +5,9 @@
 // browses: Up and Down move the view a row (one console line inserted or
 // deleted and one stored row copied back), PgUp and PgDn a page of 24 rows
 // (the screen redrawn from the store). Only the key byte is compared, so
-// plain "H", "P", "I" and "Q" act as the arrows and page keys. "V" (or "v")
+// plain "H", "P", "I" and "Q" act as the arrows and page keys. Home and End,
+// added beyond the magazine's keys and taken only as extended keys, page to
+// the first and the last view the page keys can reach. "V" (or "v")
 // releases the store and shows the piece's miniature; Enter and Esc leave.
 //
 // The caller's screen is kept in ScreenBackup and put back on the way out,
@@ -54,9 +56,37 @@ void Redraw() {
   }
 }
 
-// The key actions of the browsing loop. Returns true when the viewer is left.
-bool ActOnKey(const AnsiPiece& piece) {
+// PgUp and Home: the screen redrawn with the view moved up to `bottom`, but
+// no higher than stored rows 1 to 25.
+void PageUpTo(int bottom) {
+  Console.MoveCursor(1, 1);
+  Console.ClearWindow();
+  ViewBottom = static_cast<std::int16_t>(std::max(bottom, kTextRows));
+  Redraw();
+}
+
+// PgDn and End: the same downward, no lower than the piece's last row on row 25.
+void PageDownTo(int bottom) {
+  Console.MoveCursor(1, 1);
+  Console.ClearWindow();
+  ViewBottom = static_cast<std::int16_t>(std::min<int>(bottom, RowCount));
+  Redraw();
+}
+
+// The key actions of the browsing loop, on LastKey, which came in `form`.
+// Returns true when the viewer is left.
+bool ActOnKey(const AnsiPiece& piece, KeyForm form) {
   const bool browsable = Scrolls(piece.item) && RowCount > kTextRows;
+  // Home and End page as far as the page keys go; a typed "G" or "O" falls
+  // through to the switch and does nothing, as it always did.
+  if (IsExtendedKey({LastKey, form}, kKeyHome)) {
+    if (browsable && ViewBottom > kTextRows) PageUpTo(kTextRows);
+    return false;
+  }
+  if (IsExtendedKey({LastKey, form}, kKeyEnd)) {
+    if (browsable && ViewBottom < RowCount) PageDownTo(RowCount);
+    return false;
+  }
   switch (LastKey) {
     case kKeyUp:
       if (browsable && ViewBottom > kTextRows) {
@@ -77,20 +107,10 @@ bool ActOnKey(const AnsiPiece& piece) {
       }
       return false;
     case kKeyPgUp:
-      if (browsable && ViewBottom > kTextRows) {
-        Console.MoveCursor(1, 1);
-        Console.ClearWindow();
-        ViewBottom = static_cast<std::int16_t>(std::max(ViewBottom - kPageRows, kTextRows));
-        Redraw();
-      }
+      if (browsable && ViewBottom > kTextRows) PageUpTo(ViewBottom - kPageRows);
       return false;
     case kKeyPgDn:
-      if (browsable && ViewBottom < RowCount) {
-        Console.MoveCursor(1, 1);
-        Console.ClearWindow();
-        ViewBottom = static_cast<std::int16_t>(std::min<int>(ViewBottom + kPageRows, RowCount));
-        Redraw();
-      }
+      if (browsable && ViewBottom < RowCount) PageDownTo(ViewBottom + kPageRows);
       return false;
     case kKeyV:
       ReleaseRowStore();
@@ -132,16 +152,17 @@ void ViewAnsi(std::uint8_t item) {
   const PromptPlace place = scrolls ? kScrollPromptPlace : kVgaPromptPlace;
   Console.MoveCursor(place.column, kTextRows);
   Console.WriteText(prompt);
-  MarqueePrompt(prompt, static_cast<std::uint8_t>(place.column - 1), kTextRows, place.stepDelay);
+  KeyForm form = MarqueePrompt(prompt, static_cast<std::uint8_t>(place.column - 1), kTextRows, place.stepDelay);
   if (scrolls) ViewBottom = static_cast<std::int16_t>(RowCount + 1);
   Console.MoveCursor(1, kTextRows);
   Console.ClearToEndOfLine();
   RowStoreCursor = RowStoreHead.get();
 
   // The key that ended the prompt is acted on first.
-  while (!ActOnKey(*piece)) {
-    LastKey = ReadKeyByte();
-    if (LastKey == kLowerV) LastKey = kKeyV;
+  while (!ActOnKey(*piece, form)) {
+    const KeyPress press = ReadKeyPress();
+    LastKey = press.code == kLowerV ? kKeyV : press.code;
+    form = press.form;
   }
   LastKey = kNoKey;
 }

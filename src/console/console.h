@@ -30,10 +30,28 @@ constexpr std::uint8_t kKeyPgUp = 73;
 constexpr std::uint8_t kKeyPgDn = 81;
 constexpr std::uint8_t kKeyX = 88;
 constexpr std::uint8_t kKeyV = 86;
+// Home and End go beyond the magazine's own keys: the viewers take them only
+// as extended keys, so the typed "G" and "O" that share their bytes still do
+// nothing, where a typed "H" acts as Up because the magazine compared bytes.
+constexpr std::uint8_t kKeyHome = 71;
+constexpr std::uint8_t kKeyEnd = 79;
 
 // Reads one key byte; for an extended key (0 first) reads and returns its
 // scan code instead.
 std::uint8_t ReadKeyByte();
+
+// A key as ReadKeyByte gives it, and whether it came as an extended key.
+enum class KeyForm { Character, Extended };
+struct KeyPress {
+  std::uint8_t code;
+  KeyForm form;
+};
+KeyPress ReadKeyPress();
+
+// True when `press` is the extended key with this scan code.
+constexpr bool IsExtendedKey(KeyPress press, std::uint8_t scanCode) {
+  return press.form == KeyForm::Extended && press.code == scanCode;
+}
 
 // The one screen buffer the viewers keep their caller's screen in.
 extern TextScreen ScreenBackup;
@@ -74,8 +92,9 @@ void FlushKeyboard();
 // --- The prompt marquee ------------------------------------------------------
 
 // Animates `text` (first character at screen column column + 1 of `row`)
-// until the user presses a key the viewer acts on; leaves it in LastKey.
-void MarqueePrompt(const std::string& text, std::uint8_t column, std::uint8_t row, std::uint16_t delay);
+// until the user presses a key the viewer acts on; leaves it in LastKey and
+// returns the form it came in, which tells Home and End from "G" and "O".
+KeyForm MarqueePrompt(const std::string& text, std::uint8_t column, std::uint8_t row, std::uint16_t delay);
 
 // --- Processor and host ---------------------------------------------------
 

@@ -4,15 +4,18 @@
 // character at each end toward each other, one character per step, leaving
 // grey text behind; after the pass the whole line is grey again. Between the
 // steps the keyboard is checked: Enter, Esc, Up, Down, PgUp, PgDn and "V"
-// ("v" counts as "V") end the animation at once and stay in LastKey; other
-// keys are dropped. A key still waiting at the end of a pass ends it whatever
-// it is. Character k of the text stands at screen column column + k.
+// ("v" counts as "V") end the animation at once and stay in LastKey, and so
+// do the viewer's added Home and End, as extended keys only; other keys are
+// dropped. A key still waiting at the end of a pass ends it whatever it is.
+// The form of the key that ended it goes back to the viewer, the one caller.
+// Character k of the text stands at screen column column + k.
 //
 // The spark groups reach up to four characters past the middle and three
 // before it. Characters outside the text are skipped, so a text of any
 // length, even an empty one, is safe; from seven characters on nothing is
 // ever skipped.
 #include <algorithm>
+#include <optional>
 
 #include "console/console.h"
 
@@ -24,14 +27,17 @@ constexpr std::uint8_t kGrey = 8;
 constexpr std::uint8_t kLightGrey = 7;
 constexpr std::uint8_t kWhite = 15;
 
-bool EndsMarquee(std::uint8_t key) {
+bool EndsMarquee(KeyPress press) {
   constexpr std::uint8_t kEnding[] = {kKeyEnter, kKeyEsc, kKeyUp, kKeyPgUp, kKeyDown, kKeyPgDn, kKeyV};
-  return std::find(std::begin(kEnding), std::end(kEnding), key) != std::end(kEnding);
+  return std::find(std::begin(kEnding), std::end(kEnding), press.code) != std::end(kEnding) ||
+         IsExtendedKey(press, kKeyHome) || IsExtendedKey(press, kKeyEnd);
 }
 
-void ReadMarqueeKey() {
-  LastKey = ReadKeyByte();
-  if (LastKey == 'v') LastKey = kKeyV;
+KeyPress ReadMarqueeKey() {
+  KeyPress press = ReadKeyPress();
+  if (press.code == 'v') press.code = kKeyV;
+  LastKey = press.code;
+  return press;
 }
 
 class Marquee {
@@ -64,16 +70,17 @@ class Marquee {
   int row_;
 };
 
-// If a key waits, reads it; true when it is one that ends the marquee.
-bool MarqueeKeyCheck() {
-  if (!Console.KeyWaiting()) return false;
-  ReadMarqueeKey();
-  return EndsMarquee(LastKey);
+// If a key waits, reads it; when it is one that ends the marquee, its form.
+std::optional<KeyForm> MarqueeKeyCheck() {
+  if (!Console.KeyWaiting()) return std::nullopt;
+  const KeyPress press = ReadMarqueeKey();
+  if (!EndsMarquee(press)) return std::nullopt;
+  return press.form;
 }
 
 }  // namespace
 
-void MarqueePrompt(const std::string& text, std::uint8_t column, std::uint8_t row, std::uint16_t delay) {
+KeyForm MarqueePrompt(const std::string& text, std::uint8_t column, std::uint8_t row, std::uint16_t delay) {
   // The prompt is a string of at most 255 characters.
   const Marquee marquee(text.substr(0, 255), column, row);
   const int length = marquee.Length();
@@ -86,18 +93,15 @@ void MarqueePrompt(const std::string& text, std::uint8_t column, std::uint8_t ro
     for (int i = 1; i <= length / 2; ++i) {
       marquee.Group(i, kLight);
       marquee.Group(length - i - 3, kLight);
-      if (MarqueeKeyCheck()) return;
+      if (const auto form = MarqueeKeyCheck()) return *form;
       Console.Delay(delay);
-      if (MarqueeKeyCheck()) return;
+      if (const auto form = MarqueeKeyCheck()) return *form;
       marquee.Group(i, kTrailLeft);
       marquee.Group(length - i - 3, kTrailRight);
-      if (MarqueeKeyCheck()) return;
+      if (const auto form = MarqueeKeyCheck()) return *form;
     }
     marquee.AllGrey();
-    if (Console.KeyWaiting()) {
-      ReadMarqueeKey();
-      return;
-    }
+    if (Console.KeyWaiting()) return ReadMarqueeKey().form;
   }
 }
 

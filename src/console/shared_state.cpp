@@ -6,9 +6,12 @@ namespace vlma1 {
 std::uint8_t LastKey = kNoKey;
 TextScreen ScreenBackup{};
 
-std::uint8_t ReadKeyByte() {
-  std::uint8_t key = Console.ReadKey();
-  return key == 0 ? Console.ReadKey() : key;
+std::uint8_t ReadKeyByte() { return ReadKeyPress().code; }
+
+KeyPress ReadKeyPress() {
+  const std::uint8_t key = Console.ReadKey();
+  if (key == 0) return {Console.ReadKey(), KeyForm::Extended};
+  return {key, KeyForm::Character};
 }
 
 }  // namespace vlma1

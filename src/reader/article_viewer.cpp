@@ -1,6 +1,9 @@
 // ViewArticle: one text in the reader frame, with the author and a
 // "complete" percentage in the header and a 16-row window (rows 8 to 23)
-// that Up, Down, PgUp and PgDn scroll.
+// that Up, Down, PgUp and PgDn scroll. Home and End, added beyond the
+// magazine's keys and taken only as extended keys (a typed "G" or "O" still
+// does nothing), redraw the window as the page keys would at the top and at
+// the end of the text.
 //
 // The frame uses bright backgrounds, so blinking is off while it shows. A
 // text of 16 lines or fewer is shown whole and only Enter or Esc act. A
@@ -61,14 +64,20 @@ class ArticleScreen {
     }
     do {
       Console.SetTextColor(kTextColour);
-      LastKey = ReadKeyByte();
-      Act(LastKey);
+      const KeyPress press = ReadKeyPress();
+      LastKey = press.code;
+      Act(press);
     } while (LastKey != kKeyEnter && LastKey != kKeyEsc);
   }
 
  private:
-  void Act(std::uint8_t key) {
-    if (key == kKeyDown && bottom_ < count_) {
+  void Act(KeyPress press) {
+    const std::uint8_t key = press.code;
+    if (IsExtendedKey(press, kKeyHome) && bottom_ > kWindowLines) {
+      PageUpTo(kWindowLines);
+    } else if (IsExtendedKey(press, kKeyEnd) && bottom_ < count_) {
+      PageDownTo(count_);
+    } else if (key == kKeyDown && bottom_ < count_) {
       Console.SetWindow(1, kFirstTextRow, 80, kLastTextRow + 1);
       Console.DeleteLine();
       Console.SetWindow(1, 1, 80, 25);
@@ -83,20 +92,32 @@ class ArticleScreen {
       WriteLineAt(bottom_ - kWindowLines + 1, kFirstTextRow);
       percent_ -= 1.0 / count_ * 100;
     } else if (key == kKeyPgUp && bottom_ > kWindowLines) {
-      ClearRows(kLastTextRow);
-      bottom_ = std::max(bottom_ - kWindowLines, kWindowLines);
-      WriteLines(bottom_ - kWindowLines + 1);
-      percent_ = double(bottom_) / count_ * 100;
+      PageUpTo(bottom_ - kWindowLines);
     } else if (key == kKeyPgDn && bottom_ < count_) {
-      ClearRows(kLastTextRow + 1);
-      bottom_ = std::min(bottom_ + kWindowLines, count_);
-      WriteLines(bottom_ - kWindowLines + 1);
-      percent_ = bottom_ == count_ ? 100 : double(bottom_) / count_ * 100;
+      PageDownTo(bottom_ + kWindowLines);
     } else {
       return;
     }
     Console.SetTextColor(kPercentColour);
     ShowPercent();
+  }
+
+  // PgUp and Home: the window redrawn with `bottom` on row 23, but no higher
+  // than the first 16 lines.
+  void PageUpTo(int bottom) {
+    ClearRows(kLastTextRow);
+    bottom_ = std::max(bottom, kWindowLines);
+    WriteLines(bottom_ - kWindowLines + 1);
+    percent_ = double(bottom_) / count_ * 100;
+  }
+
+  // PgDn and End: the same downward, no lower than the last line; row 24 is
+  // cleared too.
+  void PageDownTo(int bottom) {
+    ClearRows(kLastTextRow + 1);
+    bottom_ = std::min(bottom, count_);
+    WriteLines(bottom_ - kWindowLines + 1);
+    percent_ = bottom_ == count_ ? 100 : double(bottom_) / count_ * 100;
   }
 
   void ShowPercent() {

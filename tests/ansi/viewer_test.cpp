@@ -36,6 +36,14 @@ class ViewerTest : public testing::PlatformTest {
     std::ofstream(workDir_ / kAnsiArchive, std::ios::binary) << archive;
   }
 
+  // The 4000 bytes of video memory in snapshot `name`.
+  std::string Snapshot(const std::string& name) {
+    std::ifstream in(workDir_ / (name + ".scr"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(bytes.size(), 4000u) << name;
+    return bytes;
+  }
+
   // The text of screen row `row` in snapshot `name`, trimmed.
   std::string SnapRow(const std::string& name, int row) {
     std::ifstream in(workDir_ / (name + ".txt"));
@@ -76,6 +84,40 @@ TEST_F(ViewerTest, BrowsingMovesByRowsAndPagesWithinTheBounds) {
   }
 }
 
+// Home and End are added keys: each must leave exactly the screen that
+// enough page keys to the same end leave, and the typed "G" and "O" that
+// share their bytes must still do nothing.
+TEST_F(ViewerTest, HomeAndEndDrawWhatEnoughPageKeysDraw) {
+  struct Case {
+    const char* keys;
+    const char* sameAs;
+  };
+  // 100 rows: the first view has ViewBottom 101; a PgUp from there gives 77.
+  const Case cases[] = {
+      {"home", "pgup pgup pgup pgup"},  // from the first view, ending the prompt
+      {"up up up pgup home", "up up up pgup pgup pgup pgup"},   // 98, 74, then 50, 26, 25
+      {"pgup pgup pgup end", "pgup pgup pgup pgdn pgdn pgdn"},  // 29, then 53, 77, 100
+      {"pgup pgup down end", "pgup pgup down pgdn pgdn"},       // 54, then 78, 100
+      {"pgup pgup pgup pgup pgup home", "pgup pgup pgup pgup pgup"},  // at the top already
+      {"pgup end end", "pgup end"},  // at the end already
+      {"end", "pgdn"},               // the first view is past the end
+      {"pgup pgup 'G'", "pgup pgup"},
+      {"pgup pgup 'O'", "pgup pgup"},
+      {"'G' 'O' pgup", "pgup"},  // typed at the prompt, neither pages either
+  };
+  WritePiece(5, 100);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    UseScript(std::string(c.keys) + " snap:keys esc");
+    ViewAnsi(5);
+    const std::int16_t keysBottom = ViewBottom;
+    UseScript(std::string(c.sameAs) + " snap:pages esc");
+    ViewAnsi(5);
+    EXPECT_EQ(keysBottom, ViewBottom);
+    EXPECT_EQ(ScreenDifference(Snapshot("keys"), Snapshot("pages")), "");
+  }
+}
+
 TEST_F(ViewerTest, ShortPiecesAndScreenSizedItemsIgnoreTheArrowsAndPages) {
   struct Case {
     int item;
@@ -89,7 +131,7 @@ TEST_F(ViewerTest, ShortPiecesAndScreenSizedItemsIgnoreTheArrowsAndPages) {
   };
   for (const Case& c : cases) {
     WritePiece(c.item, c.rows);
-    UseScript("snap:prompt up snap:before up pgup down pgdn snap:after esc");
+    UseScript("snap:prompt up snap:before up pgup down pgdn home end snap:after esc");
     ViewAnsi(static_cast<std::uint8_t>(c.item));
     std::ifstream before(workDir_ / "before.scr", std::ios::binary), after(workDir_ / "after.scr", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(before), {}), std::string(std::istreambuf_iterator<char>(after), {}))

@@ -43,6 +43,33 @@ TEST_F(MarqueeTest, EndingKeysReturnAtOnceWithTheirCode) {
   }
 }
 
+// The viewer tells Home and End from the typed "G" and "O" by the form the
+// marquee hands back; only the extended forms end it.
+TEST_F(MarqueeTest, ReturnsTheFormOfTheKeyThatEndedIt) {
+  struct Case {
+    const char* keys;
+    int code;
+    KeyForm form;
+  };
+  const Case cases[] = {
+      {"home", kKeyHome, KeyForm::Extended}, {"end", kKeyEnd, KeyForm::Extended},
+      {"up", kKeyUp, KeyForm::Extended},     {"'H'", kKeyUp, KeyForm::Character},
+      {"esc", kKeyEsc, KeyForm::Character},  {"'v'", kKeyV, KeyForm::Character},
+      {"'G' 'O' down", kKeyDown, KeyForm::Extended},  // typed G and O are dropped like any letter
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    UseScript(c.keys);
+    EXPECT_EQ(MarqueePrompt(kVgaPrompt, kColumn, kRow, kDelay), c.form);
+    EXPECT_EQ(LastKey, c.code);
+  }
+  // At the end of a pass any key ends it, and its form comes back with it.
+  UseScript("'G'");
+  EXPECT_EQ(MarqueePrompt("*", kColumn, kRow, kDelay), KeyForm::Character);
+  UseScript("left");
+  EXPECT_EQ(MarqueePrompt("*", kColumn, kRow, kDelay), KeyForm::Extended);
+}
+
 TEST_F(MarqueeTest, OtherKeysAreConsumedAndTheAnimationGoesOn) {
   UseScript("'x' left 'h' down");
   MarqueePrompt(kVgaPrompt, kColumn, kRow, kDelay);

@@ -107,15 +107,53 @@ TEST_F(ArticleViewerTest, PageUpFromLineTwentyGoesToTheTopForEveryKind) {
 
 TEST_F(ArticleViewerTest, ShortTextsShowWholeAndIgnoreTheScrollKeys) {
   WriteFile(kFiction, {3, 16});
-  View(kFiction, 1, "down pgdn up pgup");
+  View(kFiction, 1, "down pgdn up pgup home end");
   ShowSnapshot();
   EXPECT_EQ(Trimmed(8), "1.1");
   EXPECT_EQ(Trimmed(10), "1.3");
   EXPECT_EQ(Trimmed(11), "");  // empty slots up to 16
   EXPECT_EQ(RowText(1).substr(35, 5), "100% ");
-  View(kFiction, 2, "pgdn down");
+  View(kFiction, 2, "pgdn down end");
   ShowSnapshot();
   EXPECT_EQ(Window(), "2.1..2.16 100% ");
+}
+
+// Home and End are added keys: each must leave exactly the screen that
+// enough page keys to the same end leave, and the typed "G" and "O" that
+// share their bytes must still do nothing.
+TEST_F(ArticleViewerTest, HomeAndEndDrawWhatEnoughPageKeysDraw) {
+  // 60 lines: BottomLine runs from 16 to 60 and a page is 16 lines.
+  const std::pair<const char*, const char*> cases[] = {
+      {"down down down pgdn home", "down down down pgdn pgup pgup"},  // 35, then 19, 16
+      {"down down end", "down down pgdn pgdn pgdn"},                  // 18, then 34, 50, 60
+      {"pgdn pgdn pgdn home", "pgdn pgdn pgdn pgup pgup pgup"},       // 60, then 44, 28, 16
+      {"end up", "pgdn pgdn pgdn up"},
+      {"home", ""},                              // at the top already
+      {"pgdn pgdn pgdn end", "pgdn pgdn pgdn"},  // at the end already
+      {"down down 'G'", "down down"},
+      {"down down 'O'", "down down"},
+  };
+  for (ArticleKind kind : {kArticles, kPoems, kFiction}) {
+    WriteFile(kind, {60});
+    for (const auto& [keys, sameAs] : cases) {
+      SCOPED_TRACE(std::to_string(kind) + ": " + keys);
+      View(kind, 1, sameAs);
+      const std::string pages = OpenSnapshot();
+      View(kind, 1, keys);
+      EXPECT_EQ(pages.size(), 4000u);
+      EXPECT_EQ(ScreenDifference(OpenSnapshot(), pages), "");
+    }
+  }
+}
+
+TEST_F(ArticleViewerTest, EndOnSeventeenLinesIsOneLineDown) {
+  WriteFile(kPoems, {17});
+  View(kPoems, 1, "end");
+  ShowSnapshot();
+  EXPECT_EQ(Window(), "1.2..1.17 100% ");
+  View(kPoems, 1, "end home");
+  ShowSnapshot();
+  EXPECT_EQ(Window(), "1.1..1.16 94%  ");
 }
 
 TEST_F(ArticleViewerTest, HeaderShowsTheAuthorInGreyAndThePercentageInWhite) {
