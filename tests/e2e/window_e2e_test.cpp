@@ -642,6 +642,9 @@ class WindowedRun {
     return exitCode_;
   }
 
+  // What the program wrote on standard error, for a failure's message.
+  std::string Stderr() const { return "standard error:\n" + ReadWhole(dir_ / "stderr.txt"); }
+
  private:
   // Whether the program has ended; its exit code is kept once it has.
   bool Ended() {
@@ -725,7 +728,7 @@ TEST_F(WindowE2e, SoundMenuAfterDownShowsTheHeadlessSnapshotAt4To3InEveryWindowS
   ASSERT_TRUE(run.Type({"Escape"}));
   ASSERT_TRUE(run.WaitForPiece(1)) << run.Trace();
   ASSERT_TRUE(run.Type({"Return"}));
-  EXPECT_EQ(run.WaitForExit(), 1);
+  EXPECT_EQ(run.WaitForExit(), 1) << run.Stderr();
   EXPECT_EQ(Joined(run.KeysRead()), "0 80 27 13 ");
 }
 
@@ -760,7 +763,7 @@ TEST_F(WindowE2e, CtrlF5WritesTheUnscaledFrameUnderTheFirstFreeNumberAndOverwrit
   ASSERT_TRUE(run.Type({"Escape"}));
   ASSERT_TRUE(run.WaitForPiece(1)) << run.Trace();
   ASSERT_TRUE(run.Type({"Return"}));
-  EXPECT_EQ(run.WaitForExit(), 1);
+  EXPECT_EQ(run.WaitForExit(), 1) << run.Stderr();
   EXPECT_EQ(Joined(run.KeysRead()), "27 13 ");
 }
 
@@ -805,7 +808,7 @@ TEST_F(WindowE2e, KeysBecomeThePcKeyBytesInTheTrace) {
   ASSERT_TRUE(run.WaitForPiece(2)) << run.Trace();
   ASSERT_TRUE(run.Type({"Return"}));
   expected.push_back(13);
-  EXPECT_EQ(run.WaitForExit(), 1);
+  EXPECT_EQ(run.WaitForExit(), 1) << run.Stderr();
   EXPECT_EQ(Joined(run.KeysRead()), Joined(expected));
 }
 
@@ -839,7 +842,7 @@ TEST_F(WindowE2e, ClosingTheWindowOrATerminationSignalEndsTheRunThroughTheExitPa
     ASSERT_TRUE(std::filesystem::exists(run.Dir() / "1.tmp"));
 
     way.end(run, *window);
-    EXPECT_EQ(run.WaitForExit(), way.exitCode);
+    EXPECT_EQ(run.WaitForExit(), way.exitCode) << run.Stderr();
     EXPECT_FALSE(std::filesystem::exists(run.Dir() / "1.tmp"));
     EXPECT_EQ(Joined(run.KeysRead()), "13 13 ");
     EXPECT_NE(run.Trace().find(" exit " + std::to_string(way.exitCode) + "\n"), std::string::npos);
@@ -858,7 +861,7 @@ TEST_F(WindowE2e, ADisplayThatDoesNotAnswerEndsAWindowRunAtOnceSayingSo) {
     gone = stopped.Name();
   }
   WindowedRun run(gone, {});
-  EXPECT_EQ(run.WaitForExit(), 2);
+  EXPECT_EQ(run.WaitForExit(), 2) << run.Stderr();
   EXPECT_NE(ReadWhole(run.Dir() / "stderr.txt").find("vlma1: VLMA1_VIDEO=window, but no display can be opened\n"), std::string::npos)
       << ReadWhole(run.Dir() / "stderr.txt");
   EXPECT_EQ(run.Trace(), "");
@@ -1001,7 +1004,7 @@ TEST_F(WindowE2e, ThePictureViewerFillsThe4To3AreaInGraphicsModesAndEnterEndsIt)
     // the full-screen test's to check.)
     ASSERT_TRUE(run.Type({"alt+Return"}));
     ASSERT_TRUE(run.Type({"Return"}));
-    EXPECT_EQ(run.WaitForExit(), 0);
+    EXPECT_EQ(run.WaitForExit(), 0) << run.Stderr();
     EXPECT_EQ(Joined(run.KeysRead()), "13 ");
     EXPECT_EQ(run.CountInTrace("graph init driver=11 mode=" + std::to_string(c.mode) + " result=0"), 1);
     EXPECT_EQ(run.CountInTrace("graph close"), 1);
@@ -1045,7 +1048,7 @@ TEST_F(WindowE2e, TheIssuesPicturesShowInEveryModeAsTheDecoderDrawsThem) {
       }
       ASSERT_TRUE(run.Focus(*window));
       ASSERT_TRUE(run.Type({"Return"}));
-      EXPECT_EQ(run.WaitForExit(), 0);
+      EXPECT_EQ(run.WaitForExit(), 0) << run.Stderr();
     }
   }
 }
@@ -1141,11 +1144,11 @@ TEST_F(WindowE2e, AltEnterShowsTheWhole4To3PictureOnTheWholeScreenAndBringsTheWi
         ASSERT_TRUE(run.Type({"Escape"}));
         ASSERT_TRUE(run.WaitForPiece(1)) << run.Trace();
         ASSERT_TRUE(run.Type({"Return"}));
-        EXPECT_EQ(run.WaitForExit(), 1);
+        EXPECT_EQ(run.WaitForExit(), 1) << run.Stderr();
         EXPECT_EQ(Joined(run.KeysRead()), "27 13 ");
       } else {
         ASSERT_TRUE(run.Type({"Return"}));
-        EXPECT_EQ(run.WaitForExit(), 0);
+        EXPECT_EQ(run.WaitForExit(), 0) << run.Stderr();
         EXPECT_EQ(Joined(run.KeysRead()), "13 ");
       }
     }

@@ -406,6 +406,13 @@ class DisplayThread {
   // Ends the thread, which closes the window and SDL's video. Idempotent.
   void Stop() {
     if (!thread_.joinable()) return;
+    // Xlib ends the process from the thread that reads a fatal X error,
+    // which may be this one: its exit then destroys the backend here, and a
+    // thread cannot wait for itself (std::thread would abort the process).
+    if (std::this_thread::get_id() == thread_.get_id()) {
+      thread_.detach();
+      return;
+    }
     {
       std::lock_guard lock(mutex_);
       stopWanted_ = true;
