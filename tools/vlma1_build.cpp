@@ -2,6 +2,7 @@
 //
 // Usage: vlma1-build CONTENT_DIR OUT_DIR [--music MODULE]
 //        vlma1-build --help
+// (the command line of every tool: tools/command_line.h)
 //
 // Writes into OUT_DIR:
 //   VLMA1ART.DAT  the articles, one record per file of CONTENT_DIR/articles
@@ -30,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,7 @@
 #include "platform/backends/headless.h"
 #include "platform/graphics.h"
 #include "tools/ansi_import.h"
+#include "tools/command_line.h"
 #include "tools/gif_container.h"
 #include "tools/text_content.h"
 
@@ -207,6 +210,7 @@ void WriteAll(const fs::path& outDir, const std::vector<Output>& outputs) {
 }
 
 constexpr const char* kUsage = "usage: vlma1-build CONTENT_DIR OUT_DIR [--music MODULE]\n";
+constexpr tools::KnownOption kOptions[] = {{"--music", true}};
 
 constexpr const char* kHelp =
     "vlma1-build CONTENT_DIR OUT_DIR [--music MODULE]\n"
@@ -220,10 +224,7 @@ constexpr const char* kHelp =
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::cout << kHelp;
-    return 0;
-  }
+  if (const std::optional<int> status = AnswerHelpOrRefuse(args, kOptions, "vlma1-build", kHelp, kUsage)) return *status;
   std::string music;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--music" && i + 1 < args.size()) {
