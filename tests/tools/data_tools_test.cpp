@@ -154,6 +154,7 @@ TEST_F(DataToolsTest, BuildRefusesContentThatBreaksALimitAndWritesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    TearDown();  // each case on a fresh issue
     SetUp();
     Write(c.folder, 2, c.text);
     ToolRun build = Build();
@@ -161,7 +162,6 @@ TEST_F(DataToolsTest, BuildRefusesContentThatBreaksALimitAndWritesNothing) {
     EXPECT_NE(build.output.find(c.message), std::string::npos) << build.output;
     EXPECT_FALSE(fs::exists(out_ / "VLMA1ART.DAT"));
     EXPECT_FALSE(fs::exists(out_ / "VLMA1POE.DAT"));
-    TearDown();
   }
 }
 
