@@ -9,14 +9,18 @@
 // run. The module is written beside OUT under a temporary name and renamed
 // into place, so OUT is either the whole new module or left as it was. On a
 // fault, in the score or in writing, the tool names it on standard error and
-// exits with status 1; without exactly one argument it prints its usage and
-// exits with status 2.
+// exits with status 1; without exactly one argument, or with an option it
+// does not know, it prints its usage and exits with status 2; --help prints
+// it on standard output (tools/command_line.h).
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "music/protracker.h"
 #include "music/score.h"
 
@@ -29,11 +33,18 @@ void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
   if (!file) throw vlma1::music::CompositionFault("cannot write " + path.string());
 }
 
+constexpr const char* kUsage = "usage: vlma1-compose OUT.mod\n";
+constexpr const char* kHelp =
+    "usage: vlma1-compose OUT.mod\n"
+    "    writes the magazine's background music as a 4-channel ProTracker module, the same bytes on every run.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: vlma1-compose OUT.mod\n";
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (const std::optional<int> status = vlma1::tools::AnswerHelpOrRefuse(args, {}, "vlma1-compose", kHelp, kUsage)) return *status;
+  if (args.size() != 1) {
+    std::cerr << kUsage;
     return 2;
   }
   const std::filesystem::path out = argv[1];

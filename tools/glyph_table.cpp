@@ -4,6 +4,8 @@
 // font file.
 //
 // Usage: vlma1-glyphs FONT_DIR OUT.cpp
+//        vlma1-glyphs --help
+// (the command line of every tool: tools/command_line.h)
 //
 // FONT_DIR is where fonts-pc put its faces (/usr/share/fonts/pc). Both faces
 // go through the same loader: at their native pixel size their outlines sit
@@ -28,9 +30,13 @@
 #include <iomanip>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <vector>
+
+#include "command_line.h"
 
 #include "platform/cp437.h"     // header-only: this tool runs before the library is built
 #include "platform/pc_fonts.h"  // only its cell sizes, the ones the tables are declared with
@@ -130,11 +136,20 @@ void WriteTable(std::ostream& out, const FaceSource& source, const Face& glyphs)
   out << std::dec << "}};\n";
 }
 
+constexpr const char* kUsage = "usage: vlma1-glyphs FONT_DIR OUT.cpp\n";
+constexpr const char* kHelp =
+    "usage: vlma1-glyphs FONT_DIR OUT.cpp\n"
+    "    rasterises the PC glyph faces of fonts-pc in FONT_DIR into the tables written to OUT.cpp.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const std::optional<int> status =
+          vlma1::tools::AnswerHelpOrRefuse(std::vector<std::string>(argv + 1, argv + argc), {}, "vlma1-glyphs", kHelp, kUsage)) {
+    return *status;
+  }
   if (argc != 3) {
-    std::cerr << "usage: vlma1-glyphs FONT_DIR OUT.cpp\n";
+    std::cerr << kUsage;
     return 2;
   }
   std::ostringstream out;

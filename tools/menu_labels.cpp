@@ -2,6 +2,8 @@
 // the program (the article titles too, for the tools that list the texts).
 //
 // Usage: vlma1-labels CONTENT_DIR OUT.cpp
+//        vlma1-labels --help
+// (the command line of every tool: tools/command_line.h)
 //
 // The labels are the content's own: the poem and story titles from their
 // files' Title: headers, and the Logos and Art labels from the credits of
@@ -19,10 +21,12 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tools/command_line.h"
 #include "tools/text_content.h"
 
 namespace fs = std::filesystem;
@@ -142,11 +146,19 @@ std::string Table(const char* name, const std::vector<std::string>& labels) {
   return out + "};\n\n";
 }
 
+constexpr const char* kUsage = "usage: vlma1-labels CONTENT_DIR OUT.cpp\n";
+constexpr const char* kHelp =
+    "usage: vlma1-labels CONTENT_DIR OUT.cpp\n"
+    "    compiles the section menus' labels from the content's titles and credits into OUT.cpp.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const std::optional<int> status = AnswerHelpOrRefuse(std::vector<std::string>(argv + 1, argv + argc), {}, "vlma1-labels", kHelp, kUsage)) {
+    return *status;
+  }
   if (argc != 3) {
-    std::cerr << "usage: vlma1-labels CONTENT_DIR OUT.cpp\n";
+    std::cerr << kUsage;
     return 2;
   }
   const fs::path content = argv[1];

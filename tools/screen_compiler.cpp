@@ -2,6 +2,8 @@
 // program's screen resources.
 //
 // Usage: vlma1-screens OUT.cpp SCREEN...
+//        vlma1-screens --help
+// (the command line of every tool: tools/command_line.h)
 //
 // A screen source is UTF-8 text in three sections, each opened by a line that
 // holds only its name:
@@ -28,9 +30,12 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "command_line.h"
 
 #include "platform/cp437.h"  // header-only: this tool runs before the library is built
 
@@ -130,11 +135,20 @@ std::vector<std::uint8_t> CompileScreen(const std::string& path) {
   return resource;
 }
 
+constexpr const char* kUsage = "usage: vlma1-screens OUT.cpp SCREEN...\n";
+constexpr const char* kHelp =
+    "usage: vlma1-screens OUT.cpp SCREEN...\n"
+    "    compiles the screen sources into the program's screen resources, written to OUT.cpp.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const std::optional<int> status =
+          vlma1::tools::AnswerHelpOrRefuse(std::vector<std::string>(argv + 1, argv + argc), {}, "vlma1-screens", kHelp, kUsage)) {
+    return *status;
+  }
   if (argc < 3) {
-    std::cerr << "usage: vlma1-screens OUT.cpp SCREEN...\n";
+    std::cerr << kUsage;
     return 2;
   }
   std::ostringstream out;

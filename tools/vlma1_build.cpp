@@ -2,6 +2,7 @@
 //
 // Usage: vlma1-build CONTENT_DIR OUT_DIR [--music MODULE]
 //        vlma1-build --help
+// (the command line of every tool: tools/command_line.h)
 //
 // Writes into OUT_DIR:
 //   VLMA1ART.DAT  the articles, one record per file of CONTENT_DIR/articles
@@ -22,15 +23,28 @@
 // Texts are taken in file-name order and must number exactly what the
 // section menus list (6, 40 and 4). Content that breaks a limit of the file
 // formats is refused with a message naming the file, the line and the
-// limit, and then nothing is written: every file is written under a
-// temporary name first and renamed only when all of them are complete.
+// limit, and so is a content folder, or one of its folders, that is not
+// there, and a folder found where a file is wanted; then nothing is
+// written. Every file is written as OUT_DIR/NAME.part first and renamed
+// only when all of them are complete; a write or a rename that fails ends
+// the build naming the file and the reason, and removes every .part file
+// the build wrote. (A rename that fails after others succeeded leaves those
+// others in place: the files they replaced are gone.) The summary lines are
+// printed once every file is in place. Refusals and failures end with
+// status 1, a wrong command line with status 2.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <span>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "ansi/ansi.h"
@@ -38,6 +52,7 @@
 #include "platform/backends/headless.h"
 #include "platform/graphics.h"
 #include "tools/ansi_import.h"
+#include "tools/command_line.h"
 #include "tools/gif_container.h"
 #include "tools/text_content.h"
 
@@ -58,28 +73,48 @@ constexpr TextKind kTextKinds[] = {{kArticles, "articles", 6}, {kPoems, "poems",
 struct Output {
   fs::path finalPath;
   std::vector<std::uint8_t> bytes;
+  std::string summary;  // the line printed once everything is written
 };
+
+// A folder the content must have.
+void NeedFolder(const fs::path& folder) {
+  std::error_code error;
+  const fs::file_status status = fs::status(folder, error);
+  if (!fs::exists(status)) throw ContentError(folder.string() + ": no such folder");
+  if (!fs::is_directory(status)) throw ContentError(folder.string() + ": not a folder");
+}
 
 Output BuildRecordFile(const fs::path& content, const TextKind& kind) {
   const RecordLayout& layout = *LayoutOf(kind.kind);
+  NeedFolder(content / kind.folder);
   std::vector<fs::path> files = TextFilesIn(content / kind.folder);
   if (files.size() != kind.records) {
     throw ContentError((content / kind.folder).string() + ": " + std::to_string(files.size()) + " texts; the menu lists " +
                        std::to_string(kind.records));
   }
-  Output output{layout.fileName, {}};
+  Output output{layout.fileName, {}, {}};
   for (const fs::path& file : files) {
     std::vector<std::uint8_t> record = EncodeRecord(ReadTextContent(file, layout), layout);
     output.bytes.insert(output.bytes.end(), record.begin(), record.end());
   }
-  std::cout << layout.fileName << ": " << files.size() << " records of " << layout.recordSize << " bytes\n";
+  output.summary = std::string(layout.fileName) + ": " + std::to_string(files.size()) + " records of " + std::to_string(layout.recordSize) + " bytes";
   return output;
 }
 
+// A file's bytes. Opening a folder succeeds and only its reading fails, so a
+// folder is refused by name first, and a read that fails says why.
 std::vector<std::uint8_t> ReadWhole(const fs::path& path) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (fs::is_directory(status)) throw ContentError(path.string() + ": a folder, where a file is wanted");
+  if (!fs::is_regular_file(status)) throw ContentError(path.string() + ": cannot read: " + (error ? error.message() : "not a regular file"));
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ContentError(path.string() + ": cannot read");
-  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {});
+  try {
+    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {});
+  } catch (const std::ios_base::failure& failure) {
+    throw ContentError(path.string() + ": cannot read: " + failure.code().message());
+  }
 }
 
 // The content file of an item: FOLDER/NN-*.EXTENSION.
@@ -135,7 +170,7 @@ void CheckPieceFitsTheHeap(const fs::path& file, const std::string& piece) {
 }
 
 Output BuildAnsiArchive(const fs::path& content) {
-  Output output{kAnsiArchive, {}};
+  Output output{kAnsiArchive, {}, {}};
   for (const AnsiPiece& piece : AnsiPieces) {
     fs::path file = PieceFile(content / "ansi", piece.item);
     std::vector<std::uint8_t> raw = ReadWhole(file);
@@ -159,13 +194,13 @@ Output BuildAnsiArchive(const fs::path& content) {
     for (int line = lines; slot && line < *slot; ++line) bytes += "\r\n";
     output.bytes.insert(output.bytes.end(), bytes.begin(), bytes.end());
   }
-  std::cout << kAnsiArchive << ": " << AnsiPieces.size() << " pieces, " << output.bytes.size() << " bytes\n";
+  output.summary = std::string(kAnsiArchive) + ": " + std::to_string(AnsiPieces.size()) + " pieces, " + std::to_string(output.bytes.size()) + " bytes";
   return output;
 }
 
 // The pictures one after another at their offsets, the gaps filled with zeros.
 Output BuildPictureArchive(const fs::path& content) {
-  Output output{kPictureArchive, {}};
+  Output output{kPictureArchive, {}, {}};
   for (std::size_t i = 0; i < kPictureItems.size(); ++i) {
     const PictureItem& picture = kPictureItems[i];
     fs::path file = ItemFile(content / "pictures", picture.item, ".gif", "picture");
@@ -185,28 +220,82 @@ Output BuildPictureArchive(const fs::path& content) {
     output.bytes.resize(static_cast<std::size_t>(picture.offset), 0);
     output.bytes.insert(output.bytes.end(), packed.begin(), packed.end());
   }
-  std::cout << kPictureArchive << ": " << kPictureItems.size() << " pictures, " << output.bytes.size() << " bytes\n";
+  output.summary = std::string(kPictureArchive) + ": " + std::to_string(kPictureItems.size()) + " pictures, " + std::to_string(output.bytes.size()) + " bytes";
   return output;
 }
 
 Output BuildDriverFile() {
   const std::string bytes = DriverFileBytes(kPictureDriver);
-  return Output{"SVGA256.BGI", std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
+  return Output{"SVGA256.BGI", std::vector<std::uint8_t>(bytes.begin(), bytes.end()), {}};
 }
+
+std::string SystemError(int number) { return std::generic_category().message(number); }
+
+// The temporary files of one build, OUT_DIR/NAME.part, from the moment each
+// is opened until all are renamed into place. Whatever ends the build before
+// that (a write that fails, a full disk, a rename that fails) leaves through
+// the destructor, which removes every one not yet renamed.
+class PartFiles {
+ public:
+  explicit PartFiles(fs::path outDir) : outDir_(std::move(outDir)) {}
+  PartFiles(const PartFiles&) = delete;
+  PartFiles& operator=(const PartFiles&) = delete;
+  ~PartFiles() {
+    for (const Part& part : parts_) {
+      std::error_code ignored;
+      if (!part.renamed) fs::remove(part.path, ignored);
+    }
+  }
+
+  // Writes `bytes` as NAME.part, checking every write and the close, which
+  // is where a full disk may show.
+  void Write(const fs::path& name, std::span<const std::uint8_t> bytes) {
+    const fs::path path = outDir_ / (name.string() + ".part");
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) throw ContentError(path.string() + ": cannot write: " + SystemError(errno));
+    parts_.push_back({name, path, false});
+    for (std::size_t done = 0; done < bytes.size();) {
+      const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote <= 0) {
+        const int number = wrote < 0 ? errno : ENOSPC;
+        close(fd);
+        throw ContentError(path.string() + ": cannot write: " + SystemError(number));
+      }
+      done += static_cast<std::size_t>(wrote);
+    }
+    if (close(fd) != 0) throw ContentError(path.string() + ": cannot write: " + SystemError(errno));
+  }
+
+  // Renames every part to its name, in the order written.
+  void RenameAll() {
+    for (Part& part : parts_) {
+      std::error_code error;
+      fs::rename(part.path, outDir_ / part.name, error);
+      if (error) throw ContentError(part.path.string() + ": cannot rename to " + part.name.string() + ": " + error.message());
+      part.renamed = true;
+    }
+  }
+
+ private:
+  struct Part {
+    fs::path name;
+    fs::path path;
+    bool renamed;
+  };
+  fs::path outDir_;
+  std::vector<Part> parts_;
+};
 
 void WriteAll(const fs::path& outDir, const std::vector<Output>& outputs) {
   fs::create_directories(outDir);
-  for (const Output& output : outputs) {
-    fs::path temporary = outDir / (output.finalPath.string() + ".part");
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(output.bytes.data()), static_cast<std::streamsize>(output.bytes.size()));
-    out.close();
-    if (!out) throw ContentError(temporary.string() + ": cannot write");
-  }
-  for (const Output& output : outputs) fs::rename(outDir / (output.finalPath.string() + ".part"), outDir / output.finalPath);
+  PartFiles parts(outDir);
+  for (const Output& output : outputs) parts.Write(output.finalPath, output.bytes);
+  parts.RenameAll();
 }
 
 constexpr const char* kUsage = "usage: vlma1-build CONTENT_DIR OUT_DIR [--music MODULE]\n";
+constexpr tools::KnownOption kOptions[] = {{"--music", true}};
 
 constexpr const char* kHelp =
     "vlma1-build CONTENT_DIR OUT_DIR [--music MODULE]\n"
@@ -214,16 +303,15 @@ constexpr const char* kHelp =
     "    data files in OUT_DIR; content that breaks a limit is refused, naming the file, and then\n"
     "    nothing is written. --music copies MODULE in as VLMA1MUS.DAT.\n"
     "vlma1-build --help\n"
-    "    prints this text.\n";
+    "    prints this text.\n"
+    "Exit status: 0 written, 1 content refused or a failure (no .part file is left behind), 2 a wrong\n"
+    "command line.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::cout << kHelp;
-    return 0;
-  }
+  if (const std::optional<int> status = AnswerHelpOrRefuse(args, kOptions, "vlma1-build", kHelp, kUsage)) return *status;
   std::string music;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--music" && i + 1 < args.size()) {
@@ -240,13 +328,17 @@ int main(int argc, char** argv) {
   fs::path outDir = args[1];
 
   try {
+    NeedFolder(content);
     std::vector<Output> outputs;
     for (const TextKind& kind : kTextKinds) outputs.push_back(BuildRecordFile(content, kind));
     outputs.push_back(BuildAnsiArchive(content));
     outputs.push_back(BuildPictureArchive(content));
     outputs.push_back(BuildDriverFile());
-    if (!music.empty()) outputs.push_back({"VLMA1MUS.DAT", ReadWhole(music)});
+    if (!music.empty()) outputs.push_back({"VLMA1MUS.DAT", ReadWhole(music), {}});
     WriteAll(outDir, outputs);
+    for (const Output& output : outputs) {
+      if (!output.summary.empty()) std::cout << output.summary << "\n";
+    }
   } catch (const std::exception& error) {
     std::cerr << "vlma1-build: " << error.what() << "\n";
     return 1;

@@ -31,13 +31,16 @@
 //   vlma1-inspect extract OUT_DIR [DIR]          every ANSI piece as .ans and every
 //                                                picture as .gif
 //   vlma1-inspect --help                         these forms, one line each
+//                                                (tools/command_line.h)
 //
 // KIND is articles, poems or stories (or 1, 3, 4); DIR is the folder
 // (default: the current directory). Records are read through the same
 // clamping view as the reader, so any bytes are shown safely; the listing
 // says where that view clamped a count or a length, and when a file ends in
 // a partial record. A missing or unreadable folder or data file ends the
-// tool with status 2, wrong arguments and other failures with status 1.
+// tool with status 2, and so does an option the form does not take or a
+// missing option value (as in every tool); other wrong arguments and other
+// failures end it with status 1.
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,6 +48,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +59,7 @@
 #include "reader/reader.h"
 #include "shell/menu_labels.h"
 #include "tools/ansi_import.h"
+#include "tools/command_line.h"
 #include "tools/gif_container.h"
 
 namespace fs = std::filesystem;
@@ -604,15 +609,34 @@ constexpr const char* kHelp =
     "vlma1-inspect extract OUT_DIR [DIR]         writes every ANSI piece as .ans, every picture as .gif\n"
     "vlma1-inspect --help                        prints this text\n"
     "DIR defaults to the current directory. Exit status: 0 done, 1 wrong arguments or a failure,\n"
-    "2 a missing or unreadable folder or data file.\n";
+    "2 an unknown option or one without its value, or a missing or unreadable folder or data file.\n";
+
+constexpr const char* kUsage =
+    "usage: vlma1-inspect [DIR] | text KIND RECORD [DIR] | export-text OUT_DIR [DIR] | export-html OUT.html [DIR] | ansi ITEM|FILE.ans [DIR] "
+    "[--txt OUT] [--png OUT] [--ice] | pictures [DIR] | picture ITEM [DIR]|FILE.gif --png OUT [--raw OUT] [--mode M] | "
+    "view ITEM [DIR]|FILE.gif [--mode M] | miniature ITEM [DIR] --png OUT [--raw OUT] | extract OUT_DIR [DIR]";
+
+// The options each form takes, by its first argument; the others take none.
+constexpr tools::KnownOption kAnsiOptions[] = {{"--txt", true}, {"--png", true}, {"--ice", false}};
+constexpr tools::KnownOption kPictureOptions[] = {{"--png", true}, {"--raw", true}, {"--mode", true}};
+constexpr tools::KnownOption kMiniatureOptions[] = {{"--png", true}, {"--raw", true}};
+constexpr tools::KnownOption kViewOptions[] = {{"--mode", true}};
+
+std::span<const tools::KnownOption> OptionsOf(const std::string& command) {
+  if (command == "ansi") return kAnsiOptions;
+  if (command == "picture") return kPictureOptions;
+  if (command == "miniature") return kMiniatureOptions;
+  if (command == "view") return kViewOptions;
+  return {};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::cout << kHelp;
-    return 0;
+  if (const std::optional<int> status =
+          tools::AnswerHelpOrRefuse(args, OptionsOf(args.empty() ? "" : args[0]), "vlma1-inspect", kHelp, std::string(kUsage) + "\n")) {
+    return *status;
   }
   try {
     const std::string command = args.empty() ? "" : args[0];
@@ -635,12 +659,10 @@ int main(int argc, char** argv) {
     } else if (command == "extract" && (args.size() == 2 || args.size() == 3)) {
       Extract(args.size() == 3 ? args[2] : ".", args[1]);
     } else if (args.size() <= 1 && command != "text" && command != "pictures" && command != "picture" && command != "view" && command != "miniature" &&
-               command != "extract" && command.rfind("export", 0) != 0 && command.rfind('-', 0) != 0) {
+               command != "extract" && command.rfind("export", 0) != 0) {
       List(args.empty() ? fs::path(".") : fs::path(command));
     } else {
-      throw Failure{"usage: vlma1-inspect [DIR] | text KIND RECORD [DIR] | export-text OUT_DIR [DIR] | export-html OUT.html [DIR] | ansi ITEM|FILE.ans [DIR] [--txt OUT] [--png OUT] [--ice] | "
-                    "pictures [DIR] | picture ITEM [DIR]|FILE.gif --png OUT [--raw OUT] [--mode M] | view ITEM [DIR]|FILE.gif [--mode M] | "
-                    "miniature ITEM [DIR] --png OUT [--raw OUT] | extract OUT_DIR [DIR]"};
+      throw Failure{kUsage};
     }
   } catch (const Failure& failure) {
     std::cerr << "vlma1-inspect: " << failure.message << "\n";

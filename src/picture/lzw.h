@@ -9,13 +9,21 @@
 //   - several clear codes in a row are passed over; a code at or above the
 //     free slot right after them is taken as 0; an end code right after a
 //     clear code ends the picture (status 8);
-//   - a code above the free slot is decoded from whatever the table holds
-//     there (status 8) and decoding goes on;
+//   - a code above the free slot (status 8) is spelled by following the
+//     table from its slot, prefix by prefix down to a root, as the table
+//     stands at that moment: through entries left from before the last clear
+//     code, and through slots never written, which hold prefix 0 and suffix
+//     0 (such a slot spells two pixels of 0). Until the next clear code every
+//     string is spelled that way, and a code below the free slot is spelled
+//     before the entry it adds is written, as that entry may lie on its
+//     chain. Decoding goes on;
 //   - a full 12-bit table is kept unchanged until the next clear code
 //     (status 9), and every later string still decodes;
 //   - data that ends before the end code ends the decoding (status 5).
-// It stays inside its tables whatever it reads: strings are never longer
-// than the table, and every index is below 4096.
+// It stays inside its tables whatever it reads: every index is below 4096,
+// and a chain that damaged data closed on itself, which the classic decoder
+// follows past the end of its stack, is cut after 4096 characters, more
+// than any string of a sound table holds.
 //
 // One reading differs from the classic decoder on purpose: the first code of
 // a stream that does not open with a clear code adds no table entry, as the
@@ -23,11 +31,13 @@
 // them instead of shifted by one entry.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 namespace vlma1 {
 
@@ -46,9 +56,10 @@ class LzwDecoder {
   static constexpr int kTableSize = 1 << kMaxCodeBits;
   static constexpr int kNoCode = -1;
 
-  // Prepares a stream whose root codes take `minCodeSize` bits. Sizes below
-  // 2 or above 9 record status 7; above 11 the codes could not fit 12 bits,
-  // and Run decodes nothing.
+  // Prepares a stream whose root codes take `minCodeSize` bits, with a table
+  // as a new decoder has it: every slot above the roots unwritten. Sizes
+  // below 2 or above 9 record status 7; above 11 the codes could not fit 12
+  // bits, and Run decodes nothing.
   void Start(int minCodeSize) {
     status_ = 0;
     minCodeSize_ = minCodeSize;
@@ -65,6 +76,8 @@ class LzwDecoder {
       first_[code] = static_cast<std::uint8_t>(code);
       length_[code] = 1;
     }
+    std::fill(prefix_.begin() + clearCode_, prefix_.end(), std::uint16_t{0});
+    std::fill(suffix_.begin() + clearCode_, suffix_.end(), std::uint8_t{0});
     ResetTable();
   }
 
@@ -102,13 +115,21 @@ class LzwDecoder {
           code = 0;
         }
       } else if (code < freeCode_) {
+        if (!exactChains_) {
+          // Taken before the new entry is written: its slot may lie on the chain.
+          const std::span<const std::uint8_t> string = SpellByChain(code);
+          AddEntry(previous, string.front());
+          previous = code;
+          sink.Put(string.data(), static_cast<int>(string.size()));
+          continue;
+        }
         AddEntry(previous, first_[code]);
       } else {
         if (code != freeCode_) {
           Record(kLzwBadCode);
           exactChains_ = false;
         }
-        AddEntry(previous, first_[previous]);
+        AddEntry(previous, exactChains_ ? first_[previous] : FirstByChain(previous));
       }
       previous = code;
       Output(code, sink);
@@ -132,7 +153,7 @@ class LzwDecoder {
       prefix_[freeCode_] = static_cast<std::uint16_t>(prefix);
       suffix_[freeCode_] = last;
       first_[freeCode_] = first_[prefix];
-      // A table that damaged data made cyclic still spells bounded strings.
+      // Only exact chains give true lengths; the cap keeps the others in range.
       length_[freeCode_] = static_cast<std::uint16_t>(length_[prefix] < kTableSize ? length_[prefix] + 1 : kTableSize);
       back2_[freeCode_] = prefix_[prefix];
       back3_[freeCode_] = back2_[prefix];
@@ -154,6 +175,11 @@ class LzwDecoder {
   // it offers where it can.
   template <class PixelSink>
   void Output(int code, PixelSink& sink) {
+    if (!exactChains_) {
+      const std::span<const std::uint8_t> string = SpellByChain(code);
+      sink.Put(string.data(), static_cast<int>(string.size()));
+      return;
+    }
     const int length = length_[code];
     if (std::uint8_t* room = sink.Room(length)) {
       Spell(code, room, length);
@@ -165,43 +191,54 @@ class LzwDecoder {
   }
 
   // Writes the `length` bytes of `code`'s string to `to`, from the last
-  // backwards. While the chains are exact: four characters a step, and the
+  // backwards, while the chains are exact: four characters a step, and the
   // one to three left are the whole string of the code reached, the top of
-  // its tail. Otherwise one at a time; a root's prefix is itself, so a chain
-  // that damaged data made shorter than its length repeats its root instead
-  // of leaving the table.
+  // its tail.
   void Spell(int code, std::uint8_t* to, int length) const {
     std::uint8_t* at = to + length;
-    if (exactChains_) {
-      for (; at - to >= 4; at -= 4) {
-        std::memcpy(at - 4, &tail_[code], 4);
-        code = back4_[code];
-      }
-      const std::uint32_t tail = tail_[code];
-      switch (at - to) {
-        case 3:
-          to[2] = static_cast<std::uint8_t>(tail >> 24);
-          to[1] = static_cast<std::uint8_t>(tail >> 16);
-          to[0] = static_cast<std::uint8_t>(tail >> 8);
-          break;
-        case 2:
-          to[1] = static_cast<std::uint8_t>(tail >> 24);
-          to[0] = static_cast<std::uint8_t>(tail >> 16);
-          break;
-        case 1:
-          to[0] = static_cast<std::uint8_t>(tail >> 24);
-          break;
-        default:
-          break;
-      }
-      return;
+    for (; at - to >= 4; at -= 4) {
+      std::memcpy(at - 4, &tail_[code], 4);
+      code = back4_[code];
     }
-    const std::uint16_t* prefix = prefix_.data();
-    const std::uint8_t* suffix = suffix_.data();
-    while (at != to) {
-      *--at = suffix[code];
-      code = prefix[code];
+    const std::uint32_t tail = tail_[code];
+    switch (at - to) {
+      case 3:
+        to[2] = static_cast<std::uint8_t>(tail >> 24);
+        to[1] = static_cast<std::uint8_t>(tail >> 16);
+        to[0] = static_cast<std::uint8_t>(tail >> 8);
+        break;
+      case 2:
+        to[1] = static_cast<std::uint8_t>(tail >> 24);
+        to[0] = static_cast<std::uint8_t>(tail >> 16);
+        break;
+      case 1:
+        to[0] = static_cast<std::uint8_t>(tail >> 24);
+        break;
+      default:
+        break;
     }
+  }
+
+  // The string of `code` as the classic decoder spells it, following the
+  // prefixes down to a root as the table stands now, into the end of out_.
+  // A root's suffix is its own byte. A chain that reaches no root within the
+  // table's size has closed on itself and is cut there.
+  std::span<const std::uint8_t> SpellByChain(int code) {
+    std::uint8_t* const end = out_.data() + kTableSize;
+    std::uint8_t* at = end;
+    do {
+      *--at = suffix_[code];
+      if (code <= highestRoot_) break;
+      code = prefix_[code];
+    } while (at != out_.data());
+    return {at, end};
+  }
+
+  // The first character of what SpellByChain gives for `code`, found the
+  // same way without spelling the rest.
+  std::uint8_t FirstByChain(int code) const {
+    for (int length = 1; code > highestRoot_ && length < kTableSize; ++length) code = prefix_[code];
+    return suffix_[code];
   }
 
   int minCodeSize_ = 0;
@@ -213,9 +250,10 @@ class LzwDecoder {
   int freeCode_ = 0;
   int codeLimit_ = 0;
   int status_ = 0;
-  // True while every entry's chain reaches a root in exactly its length less
-  // one steps, which only a code above the free slot can break until the
-  // next clear code. Only then do back4_ and tail_ describe the string.
+  // True while every entry in use was made since the last clear code from
+  // entries made the same way, which only a code above the free slot can
+  // break until the next clear code. Only then do first_, length_, back4_
+  // and tail_ describe the strings; otherwise strings are spelled by chain.
   bool exactChains_ = true;
   std::array<std::uint16_t, kTableSize> prefix_{};
   std::array<std::uint8_t, kTableSize> suffix_{};

@@ -154,6 +154,7 @@ TEST_F(DataToolsTest, BuildRefusesContentThatBreaksALimitAndWritesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    TearDown();  // each case on a fresh issue
     SetUp();
     Write(c.folder, 2, c.text);
     ToolRun build = Build();
@@ -161,7 +162,6 @@ TEST_F(DataToolsTest, BuildRefusesContentThatBreaksALimitAndWritesNothing) {
     EXPECT_NE(build.output.find(c.message), std::string::npos) << build.output;
     EXPECT_FALSE(fs::exists(out_ / "VLMA1ART.DAT"));
     EXPECT_FALSE(fs::exists(out_ / "VLMA1POE.DAT"));
-    TearDown();
   }
 }
 
@@ -170,6 +170,95 @@ TEST_F(DataToolsTest, BuildRefusesAFolderWithMoreOrFewerTextsThanTheMenuLists) {
   ToolRun build = Build();
   EXPECT_EQ(build.exitCode, 1);
   EXPECT_NE(build.output.find("5 texts; the menu lists 4"), std::string::npos);
+}
+
+TEST_F(DataToolsTest, BuildRefusesAContentFolderThatIsNotThereNamingIt) {
+  std::ofstream(root_ / "plain-file", std::ios::binary) << "not a folder";
+  const struct {
+    const char* what;
+    fs::path content;
+    std::string message;
+  } cases[] = {
+      {"no content folder", root_ / "nowhere", (root_ / "nowhere").string() + ": no such folder"},
+      {"a file named as the content folder", root_ / "plain-file", (root_ / "plain-file").string() + ": not a folder"},
+      {"no folder of poems", content_, (content_ / "poems").string() + ": no such folder"},
+  };
+  fs::remove_all(content_ / "poems");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ToolRun build = RunTool(std::string(VLMA1_BUILD_TOOL) + " " + c.content.string() + " " + out_.string());
+    EXPECT_EQ(build.exitCode, 1);
+    EXPECT_NE(build.output.find(c.message), std::string::npos) << build.output;
+    EXPECT_FALSE(fs::exists(out_));
+  }
+}
+
+TEST_F(DataToolsTest, BuildNamesAFolderFoundWhereAContentFileShouldBe) {
+  enum class Named { AsContent, AsMusic };
+  const struct {
+    const char* what;
+    const char* folder;  // made where the file was, in the test's folder
+    Named named;
+  } cases[] = {
+      {"a picture", "content/pictures/01-picture.gif", Named::AsContent},
+      {"an ANSI piece", "content/ansi/05-art.ans", Named::AsContent},
+      {"the music module", "module.mod", Named::AsMusic},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();  // each case on a fresh issue
+    SetUp();
+    const fs::path folder = root_ / c.folder;
+    fs::remove(folder);
+    fs::create_directories(folder);
+    const std::string music = c.named == Named::AsMusic ? " --music " + folder.string() : "";
+    ToolRun build = RunTool(std::string(VLMA1_BUILD_TOOL) + " " + content_.string() + " " + out_.string() + music);
+    EXPECT_EQ(build.exitCode, 1);
+    EXPECT_EQ(build.output, "vlma1-build: " + folder.string() + ": a folder, where a file is wanted\n");
+    EXPECT_FALSE(fs::exists(out_));
+  }
+}
+
+// A write that fails part of the way through: the build ends naming the
+// file, leaves none of its temporary .part files behind (what the test put
+// in its way stays) and prints no summary of files it did not write. The
+// full disk is /dev/full standing at a temporary file's name; it fails for
+// every user, root included.
+TEST_F(DataToolsTest, BuildThatCannotWriteLeavesNoPartFileAndPrintsNoSummary) {
+  const struct {
+    const char* what;
+    void (*prepare)(const fs::path& out);
+    const char* named;
+    std::vector<std::string> keptParts;  // .part names the test made
+  } cases[] = {
+      {"the disk is full at the fourth file", [](const fs::path& out) { fs::create_symlink("/dev/full", out / "VLMA1ANS.DAT.part"); },
+       "VLMA1ANS.DAT.part: cannot write: No space left on device", {}},
+      {"a folder stands at a temporary file's name", [](const fs::path& out) { fs::create_directory(out / "VLMA1VGA.DAT.part"); },
+       "VLMA1VGA.DAT.part: cannot write", {"VLMA1VGA.DAT.part"}},
+      {"a folder stands at a data file's name",
+       [](const fs::path& out) {
+         fs::create_directories(out / "VLMA1VGA.DAT");
+         std::ofstream(out / "VLMA1VGA.DAT" / "inside") << "x";
+       },
+       "VLMA1VGA.DAT.part: cannot rename to VLMA1VGA.DAT", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();  // each case on a fresh issue
+    SetUp();
+    fs::create_directories(out_);
+    c.prepare(out_);
+    ToolRun build = Build();
+    EXPECT_EQ(build.exitCode, 1);
+    EXPECT_EQ(build.output.rfind("vlma1-build: ", 0), 0u) << build.output;
+    EXPECT_EQ(build.output.find('\n'), build.output.size() - 1) << "one line, the failure, and no summary: " << build.output;
+    EXPECT_NE(build.output.find(c.named), std::string::npos) << build.output;
+    std::vector<std::string> parts;
+    for (const auto& entry : fs::directory_iterator(out_)) {
+      if (entry.path().extension() == ".part") parts.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(parts, c.keptParts);
+  }
 }
 
 TEST_F(DataToolsTest, InspectSaysWhatIsWrongWithItsArguments) {
