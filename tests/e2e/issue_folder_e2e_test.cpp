@@ -97,22 +97,22 @@ TEST(IssueFolder, EachPlaceTheIssueIsFoundInShowsTheSameTour) {
   struct Case {
     const char* name;
     bool inIssueCopy;     // run in a copy of the issue (all but the music), else in an empty folder
-    bool namedIssue;      // VLMA1_ISSUE names the build's issue
+    std::string named;    // VLMA1_ISSUE; empty: unset
     std::string traced;   // the trace's line for where the issue was found
     bool privateFolder;   // the screen files go to a private folder
   };
   const std::string issue = BuildIssue().lexically_normal().string();
   const Case cases[] = {
-      {"from the issue's folder, whatever VLMA1_ISSUE says", true, true, "issue from=current", false},
-      {"from an empty folder with VLMA1_ISSUE", false, true, "issue from=VLMA1_ISSUE folder=" + issue, true},
-      {"from an empty folder, the issue beside the program", false, false, "issue from=program folder=" + issue, true},
+      {"from the issue's folder, VLMA1_ISSUE not even looked at", true, "/no/such/folder", "issue from=current", false},
+      {"from an empty folder with VLMA1_ISSUE", false, issue, "issue from=VLMA1_ISSUE folder=" + issue, true},
+      {"from an empty folder, the issue beside the program", false, "", "issue from=program folder=" + issue, true},
   };
   std::optional<RunResult> reference;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestFolder tmpdir;
     Environment environment = {{"TMPDIR", tmpdir.path.string()}};
-    if (c.namedIssue) environment.emplace_back("VLMA1_ISSUE", issue);
+    if (!c.named.empty()) environment.emplace_back("VLMA1_ISSUE", c.named);
     fs::path dir = MakeRunDir();
     if (!c.inIssueCopy) {
       for (const auto& entry : fs::directory_iterator(dir)) fs::remove(entry.path());
