@@ -4,7 +4,7 @@
 BUILD ?= build
 ARGS ?=
 
-.PHONY: all deps deps-web deps-test configure run test test-deps test-sanitize test-sanitize-build web serve fuzz fuzz-coverage clean
+.PHONY: all deps deps-web deps-test configure run test test-deps test-sanitize test-sanitize-build web serve install deb fuzz fuzz-coverage clean
 
 all: configure
 	cmake --build $(BUILD)
@@ -54,6 +54,18 @@ PORT ?= 8080
 serve: web
 	@echo "The magazine is at http://127.0.0.1:$(PORT)/ (Ctrl+C stops the server)"
 	@python3 -m http.server --bind 127.0.0.1 --directory $(WEB_OUT) $(PORT) >/dev/null
+
+# The programs, the issue, the manual pages and the desktop's menu entry
+# under PREFIX (bin/, share/vlma1/issue/, share/man/, share/applications/,
+# share/icons/); DESTDIR, when given, stages them under that folder instead.
+PREFIX ?= /usr/local
+install: all
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package, $(BUILD)/vlma1_VERSION_ARCH.deb, installing under /usr;
+# its dependencies are what dpkg-shlibdeps finds the programs linked against.
+deb: all
+	cpack -G DEB --config $(BUILD)/CPackConfig.cmake -B $(abspath $(BUILD))
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer, in a
 # build tree of its own. Only libdbus's own leaks (reached through SDL's window

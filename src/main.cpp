@@ -1,4 +1,7 @@
 // VLMA1: the reader of "Velmora Magazine" issue #1.
+#include <cstdlib>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,9 +18,19 @@
 
 namespace {
 
-// One reading of the magazine, from the DOS prompt to the exit code.
+// One reading of the magazine, from the DOS prompt to the exit code. The
+// issue is looked for before the platform starts, so that a VLMA1_ISSUE
+// without it is told on the terminal as it was found, with no display open.
 int ReadMagazine(const std::vector<std::string>& args) {
+  std::string problem;
+  const char* named = std::getenv("VLMA1_ISSUE");
+  const std::optional<vlma1::IssueLocation> issue = vlma1::LocateIssue(named == nullptr ? "" : named, vlma1::ProgramPath(), problem);
+  if (!issue) {
+    std::cerr << "vlma1: " << problem << "\n";
+    return 2;
+  }
   if (int status = vlma1::StartPlatform(args); status != 0) return status;
+  vlma1::MountIssue(*issue);
   return vlma1::RunProgram([&] { vlma1::RunMagazine(args); });
 }
 

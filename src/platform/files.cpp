@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/drive.h"
 #include "platform/runtime.h"
 #include "platform/trace.h"
 
@@ -156,17 +157,19 @@ std::FILE* OpenMemoryFile(const std::string& name) {
 
 DosFile DosFile::Create(const std::string& name, const std::string& place) {
   TraceEvent("create " + name);
-  std::FILE* file = OpenRegularFile(name, O_WRONLY | O_CREAT | O_TRUNC, "wb");
-  if (file == nullptr) RunError(DosErrorFor(errno, name), place);
-  NoteFileCreated(name);
+  const std::string path = PathToCreate(name, place);
+  std::FILE* file = OpenRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC, "wb");
+  if (file == nullptr) RunError(DosErrorFor(errno, path), place);
+  NoteFileCreated(path);
   return DosFile(file, name, place);
 }
 
 DosFile DosFile::Open(const std::string& name, const std::string& place) {
   TraceEvent("open " + name);
   std::FILE* file = OpenMemoryFile(name);
-  if (file == nullptr) file = OpenRegularFile(name, O_RDONLY, "rb");
-  if (file == nullptr) RunError(DosErrorFor(errno, name), place);
+  const std::string path = PathToRead(name);
+  if (file == nullptr) file = OpenRegularFile(path, O_RDONLY, "rb");
+  if (file == nullptr) RunError(DosErrorFor(errno, path), place);
   return DosFile(file, name, place);
 }
 
@@ -219,8 +222,9 @@ void DeleteDosFile(const std::string& name, const std::string& place) {
     file->present_ = false;
     return;
   }
-  if (std::remove(name.c_str()) != 0) RunError(DosErrorFor(errno, name), place);
-  NoteFileDeleted(name);
+  const std::string path = PathToRead(name);
+  if (std::remove(path.c_str()) != 0) RunError(DosErrorFor(errno, path), place);
+  NoteFileDeleted(path);
 }
 
 }  // namespace vlma1

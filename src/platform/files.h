@@ -1,10 +1,11 @@
-// Files of the stand-in PC: plain names in the current directory, opened,
-// read, written and deleted the way the original run-time did it. Every
-// failure ends the program through the run-time error path with the DOS
-// error number (2 file not found, 3 path not found, 4 too many open files,
-// 5 access denied) or the run-time's own code (100 read past the end or a
-// failed read, 101 a failed write). The caller names the place that shows in
-// the report, e.g. `LoadScreenFile("2.tmp")`.
+// Files of the stand-in PC: plain names in the current directory, that is in
+// the folders the drive mounts behind it (drive.h), opened, read, written and
+// deleted the way the original run-time did it. Every failure ends the
+// program through the run-time error path with the DOS error number (2 file
+// not found, 3 path not found, 4 too many open files, 5 access denied) or the
+// run-time's own code (100 read past the end or a failed read, 101 a failed
+// write). The caller names the place that shows in the report, e.g.
+// `LoadScreenFile("2.tmp")`; the trace names the file as the program does.
 //
 // A DosFile closes itself when it goes out of scope; Close reports a failure.
 //

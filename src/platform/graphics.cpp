@@ -4,7 +4,8 @@
 // missing or broken driver is a result code of the library, never a run-time
 // error. Its name is the registered name upper-cased plus ".BGI"; a folder
 // entry that matches without regard to case is taken, as on a DOS disk, and
-// in the current folder a memory file of that name comes first.
+// in the current folder a memory file of that name comes first. The folder is
+// the program's: relative to the folder that the drive mounts.
 #include "platform/graphics.h"
 
 #include <dirent.h>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/drive.h"
 #include "platform/files.h"
 #include "platform/heap.h"
 #include "platform/runtime.h"
@@ -108,7 +110,7 @@ std::string UpperCase(std::string_view text) {
 
 // The entry of `folder` whose name equals `wanted` without regard to case.
 std::optional<std::string> FindCaseless(const std::string& folder, const std::string& wanted) {
-  const std::string where = folder.empty() ? "." : folder;
+  const std::string where = PathToRead(folder.empty() ? "." : folder);
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(where.c_str()), closedir);
   if (!dir) return std::nullopt;
   while (const dirent* entry = readdir(dir.get())) {

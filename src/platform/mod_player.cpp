@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/drive.h"
 #include "platform/host_audio.h"
 #include "platform/runtime.h"
 #include "platform/trace.h"
@@ -231,7 +232,7 @@ struct MusicState {
 MusicState music;
 
 std::optional<std::vector<std::uint8_t>> ReadModule(const std::string& name, std::uint16_t& status) {
-  std::FILE* file = std::fopen(name.c_str(), "rb");
+  std::FILE* file = std::fopen(PathToRead(name).c_str(), "rb");
   if (file == nullptr) {
     status = kMusicCannotStart;
     return std::nullopt;

@@ -54,6 +54,7 @@ void ResetPlatform() {
   Console.Reset();
   Heap.Reset();
   ResetRuntime();
+  ResetDrive();
   static HostProcessor hostProcessor;
   static PlainDos5 plainDos;
   Processor = &hostProcessor;

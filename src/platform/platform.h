@@ -5,6 +5,7 @@
 //   text_console.h   windowed character output, key input, delays
 //   heap.h           the accounted program heap and its owners
 //   files.h          DOS-style files that fail through the run-time error path
+//   drive.h          the folders behind the plain file names: the issue's, the private one
 //   graphics.h       the graphics library: drivers, the 256-colour framebuffer, 8x8 text
 //   stream.h         the buffered read stream of the picture archive
 //   runtime.h        the one exit path, run-time errors, temporary files
@@ -20,6 +21,7 @@
 
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/drive.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/heap.h"

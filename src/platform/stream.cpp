@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/drive.h"
 #include "platform/trace.h"
 
 namespace vlma1 {
@@ -22,7 +23,7 @@ BufferedStream::BufferedStream(const std::string& name, std::size_t bufferSize, 
   TraceEvent("open " + name);
   // Read-only: the archive may sit on read-only media. Not blocking, so that
   // a FIFO bearing the name cannot hang the open; only a regular file is read.
-  fd_ = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  fd_ = open(PathToRead(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   struct stat info {};
   if (fd_ >= 0 && (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))) {
     close(fd_);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vlma1::testing {
@@ -62,13 +63,14 @@ inline std::filesystem::path MakeRunDir() {
   return pattern;
 }
 
-// Runs vlma1 with `args` (after the program name) and the key script `keys`
-// in `dir`.
 // Extra environment for a run, e.g. {"VLMA1_AUDIO", "wav:out.wav"}.
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
-inline RunResult RunVlma1(const std::vector<std::string>& args, const std::string& keys, std::filesystem::path dir = MakeRunDir(),
-                          const Environment& environment = {}) {
+// Runs the reader `program` with `args` (after the program name) and the key
+// script `keys` in `dir`. A VLMA1_ISSUE of the test's own environment is not
+// passed on: a run names its issue folder in `environment`.
+inline RunResult RunReader(const std::string& program, const std::vector<std::string>& args, const std::string& keys, std::filesystem::path dir,
+                           const Environment& environment = {}) {
   RunResult run;
   run.dir = dir;
   run.cleanup = std::shared_ptr<void>(nullptr, [dir](void*) { std::filesystem::remove_all(dir); });
@@ -85,10 +87,11 @@ inline RunResult RunVlma1(const std::vector<std::string>& args, const std::strin
     setenv("VLMA1_KEYS", keys.c_str(), 1);
     setenv("VLMA1_SNAP_DIR", dir.c_str(), 1);
     setenv("VLMA1_TRACE", (dir / "trace.txt").c_str(), 1);
+    unsetenv("VLMA1_ISSUE");
     for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
-    std::string program = VLMA1_BINARY;
-    argv.push_back(program.data());
+    std::string name = program;
+    argv.push_back(name.data());
     std::vector<std::string> copies = args;
     for (std::string& arg : copies) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -101,6 +104,12 @@ inline RunResult RunVlma1(const std::vector<std::string>& args, const std::strin
   run.out = run.File("stdout.txt");
   run.err = run.File("stderr.txt");
   return run;
+}
+
+// Runs the build's vlma1 with `args` and the key script `keys` in `dir`.
+inline RunResult RunVlma1(const std::vector<std::string>& args, const std::string& keys, std::filesystem::path dir = MakeRunDir(),
+                          const Environment& environment = {}) {
+  return RunReader(VLMA1_BINARY, args, keys, std::move(dir), environment);
 }
 
 }  // namespace vlma1::testing

@@ -8,7 +8,8 @@
 //   exit code 128 + N through the exit path: in the terminal with the pane as
 //   it was found, the music's file finished and no screen file left; headless
 //   and in a window (on an Xvfb of the test's own) with no screen file left
-//   either.
+//   either, also when the screen file went to a private folder because the
+//   reader was started outside the issue's folder.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -200,7 +201,7 @@ pid_t Spawn(const std::filesystem::path& dir, const std::vector<std::string>& ar
   dup2(in, 0);
   dup2(out, 1);
   dup2(err, 2);
-  for (const char* name : {"VLMA1_VIDEO", "VLMA1_KEYS", "VLMA1_SNAP_DIR", "VLMA1_TERM_GRAPHICS", "VLMA1_TRACE", "VLMA1_AUDIO"}) unsetenv(name);
+  for (const char* name : {"VLMA1_VIDEO", "VLMA1_KEYS", "VLMA1_SNAP_DIR", "VLMA1_TERM_GRAPHICS", "VLMA1_TRACE", "VLMA1_AUDIO", "VLMA1_ISSUE"}) unsetenv(name);
   for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
   DefaultSignal(signal);
   std::vector<std::string> copies = argv;
@@ -288,6 +289,50 @@ TEST(SignalsE2e, HeadlessAnEndSignalEndsTheRunAtItsNextWaitWith128PlusNAndRemove
     EXPECT_NE(trace.find(" create 1.tmp\n"), std::string::npos) << trace;
     EXPECT_EQ(trace.find(" key "), std::string::npos) << trace;
     EXPECT_NE(trace.find(" exit " + std::to_string(128 + c.number) + "\n"), std::string::npos) << trace;
+    EXPECT_FALSE(std::filesystem::exists(dir / "1.tmp"));
+  }
+}
+
+// The trace line's text after `event` (up to the line's end), or nothing.
+std::optional<std::string> TracedAfter(const std::string& trace, const std::string& event) {
+  const std::size_t at = trace.find(event);
+  if (at == std::string::npos) return std::nullopt;
+  const std::size_t from = at + event.size();
+  return trace.substr(from, trace.find('\n', from) - from);
+}
+
+TEST(SignalsE2e, HeadlessFromAnotherFolderAnEndSignalRemovesThePrivateFolderOfTheScreenFile) {
+  // As above, but started from a folder without the issue, which VLMA1_ISSUE
+  // names: the screen file goes to a private folder under TMPDIR, and the
+  // exit path removes that folder with it.
+  for (const EndSignal& c : {EndSignal{SIGTERM, "TERM"}, EndSignal{SIGHUP, "HUP"}, EndSignal{SIGUSR1, "USR1"}}) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path dir = MakeRunDir();
+    const std::shared_ptr<void> cleanup(nullptr, [&](void*) { std::filesystem::remove_all(dir); });
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) std::filesystem::remove(entry.path());
+    const std::filesystem::path tmpdir = dir / "tmp";
+    std::filesystem::create_directory(tmpdir);
+    const std::filesystem::path issue = std::filesystem::path(VLMA1_BINARY).parent_path() / "issue";
+    ASSERT_EQ(mkfifo((dir / "trace.fifo").c_str(), 0600), 0);
+    const pid_t child = Spawn(dir, {VLMA1_BINARY},
+                              {{"VLMA1_VIDEO", "headless"}, {"VLMA1_KEYS", "enter"}, {"VLMA1_TRACE", "trace.fifo"}, {"VLMA1_ISSUE", issue.string()},
+                               {"TMPDIR", tmpdir.string()}},
+                              c.number);
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(Poll([&] { return IsTheReader(child) && Catches(child, c.number); }));
+    ASSERT_EQ(kill(child, c.number), 0);
+    const int fifo = open((dir / "trace.fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fifo, 0);
+    const std::string trace = ReadFifo(fifo, child);
+    close(fifo);
+
+    EXPECT_EQ(WaitForChild(child), 128 + c.number);
+    EXPECT_NE(trace.find(" create 1.tmp\n"), std::string::npos) << trace;
+    const std::optional<std::string> made = TracedAfter(trace, " mkdir ");
+    ASSERT_TRUE(made.has_value()) << trace;
+    EXPECT_EQ(std::filesystem::path(*made).parent_path(), tmpdir);
+    EXPECT_EQ(TracedAfter(trace, " rmdir "), made) << trace;
+    EXPECT_TRUE(std::filesystem::is_empty(tmpdir));
     EXPECT_FALSE(std::filesystem::exists(dir / "1.tmp"));
   }
 }
