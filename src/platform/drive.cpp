@@ -61,6 +61,7 @@ void RemovePrivateFolder() {
   std::error_code ignored;
   fs::remove_all(Drive.privateFolder, ignored);
   TraceEvent("rmdir " + Drive.privateFolder);
+  NoteFolderRemoved(Drive.privateFolder);
   Drive.privateFolder.clear();
 }
 
@@ -130,6 +131,7 @@ std::string PathToCreate(const std::string& name, const std::string& place) {
     std::string pattern = (fs::path(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") / "vlma1-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) RunError(DosErrorFor(errno, pattern), place);
     Drive.privateFolder = pattern;
+    NoteFolderCreated(pattern);
     TraceEvent("mkdir " + pattern);
     AtProgramEnd(RemovePrivateFolder);
   }

@@ -38,10 +38,18 @@ struct CrashRemoval {
   std::array<char, 1024> name{};
 };
 std::array<CrashRemoval, 8> crashRemovals;
+CrashRemoval crashFolder;
 static_assert(std::atomic<bool>::is_always_lock_free);
 
 void ForgetCrashRemovals() {
   for (CrashRemoval& slot : crashRemovals) slot.live.store(false);
+  crashFolder.live.store(false);
+}
+
+void Publish(CrashRemoval& slot, const std::string& name) {
+  std::copy(name.begin(), name.end(), slot.name.begin());
+  slot.name[name.size()] = '\0';
+  slot.live.store(true);
 }
 bool finished = false;
 int finishedCode = 0;
@@ -118,11 +126,18 @@ void NoteFileCreated(const std::string& name) {
   }
   for (CrashRemoval& slot : crashRemovals) {
     if (slot.live.load()) continue;
-    std::copy(name.begin(), name.end(), slot.name.begin());
-    slot.name[name.size()] = '\0';
-    slot.live.store(true);
+    Publish(slot, name);
     return;
   }
+}
+
+void NoteFolderCreated(const std::string& path) {
+  crashFolder.live.store(false);
+  if (path.size() < crashFolder.name.size()) Publish(crashFolder, path);
+}
+
+void NoteFolderRemoved(const std::string& path) {
+  if (crashFolder.live.load() && path == crashFolder.name.data()) crashFolder.live.store(false);
 }
 
 void NoteFileDeleted(const std::string& name) {
@@ -138,6 +153,7 @@ void RemoveCreatedFilesInCrash() {
     struct stat info {};
     if (lstat(slot.name.data(), &info) == 0 && S_ISREG(info.st_mode)) unlink(slot.name.data());
   }
+  if (crashFolder.live.load()) rmdir(crashFolder.name.data());
 }
 
 void CatchEndSignals() {

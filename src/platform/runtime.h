@@ -66,9 +66,15 @@ void AtProgramEnd(std::function<void()> hook);
 void NoteFileCreated(const std::string& name);
 void NoteFileDeleted(const std::string& name);
 
-// Removes those files from a crash signal's handler (a fault, or SIGSEGV or
-// SIGABRT sent from outside), where the exit path cannot run. Only
-// async-signal-safe calls; only regular files, as the exit path does.
+// The folder those files are made in when it is the run's own (the private
+// folder of an issue read from elsewhere), for a crash to remove it too.
+void NoteFolderCreated(const std::string& path);
+void NoteFolderRemoved(const std::string& path);
+
+// Removes those files, then that folder once empty, from a crash signal's
+// handler (a fault, or SIGSEGV or SIGABRT sent from outside), where the exit
+// path cannot run. Only async-signal-safe calls; only regular files, as the
+// exit path does.
 void RemoveCreatedFilesInCrash();
 
 // The command line's arguments after the program's name, as the run-time

@@ -148,6 +148,29 @@ TEST(TerminalE2e, EveryEndingOrCrashSignalRestoresTheTerminalAndLeavesNoScreenFi
   }
 }
 
+// Started from a folder without the issue, the screen file goes to a private
+// folder under TMPDIR; a crash signal removes that folder with the file.
+TEST(TerminalE2e, ACrashSignalFromAnotherFolderRemovesThePrivateFolderToo) {
+  for (const int signal : {SIGSEGV, SIGABRT}) {
+    SCOPED_TRACE(signal);
+    const std::filesystem::path tmpdir = MakeRunDir();
+    const std::shared_ptr<void> cleanup(nullptr, [&](void*) { std::filesystem::remove_all(tmpdir); });
+    for (const auto& entry : std::filesystem::directory_iterator(tmpdir)) std::filesystem::remove_all(entry.path());
+    const std::filesystem::path issue = std::filesystem::path(VLMA1_BINARY).parent_path() / "issue";
+    const auto emptyFolder = [](const std::filesystem::path& dir) {
+      for (const auto& entry : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(entry.path());
+    };
+    TerminalRun run({}, 80, 25, emptyFolder, Launch{VLMA1_BINARY, {"VLMA1_ISSUE=" + issue.string(), "TMPDIR=" + tmpdir.string()}});
+    ASSERT_TRUE(run.Start()) << run.Diagnosis();
+    ASSERT_TRUE(run.WaitForAlternateScreen()) << run.Diagnosis();
+    ASSERT_TRUE(Poll([&] { return !std::filesystem::is_empty(tmpdir); })) << run.Diagnosis();
+    ASSERT_EQ(kill(run.Pid(), signal), 0);
+    EXPECT_EQ(run.WaitForExit(), 128 + signal);
+    ExpectTerminalAsBefore(run);
+    EXPECT_TRUE(std::filesystem::is_empty(tmpdir)) << std::filesystem::directory_iterator(tmpdir)->path();
+  }
+}
+
 TEST(TerminalE2e, SmallTerminalAsksToBeEnlargedAndALargerOneShowsTheScreenCentred) {
   RunResult headless = RunVlma1({}, "snap:sound esc enter");
   TerminalRun run({}, 60, 20);
