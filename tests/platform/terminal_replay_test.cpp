@@ -1,9 +1,11 @@
 // Whole sessions of the real program through the terminal painter and into
 // libvterm, byte for byte: after every frame the terminal must show exactly
 // what the PC shows, cell by cell (glyph, the colours the eye sees, blink),
-// with blank margins around the screen in a larger terminal, the cursor where
-// and as the PC has it, and no sequence libvterm does not know; in 24-bit
-// colour and in 256 colours. The bytes stay within a tenth above the fewest
+// with blank black margins around the screen in a larger terminal and, on 24
+// rows, the rows the painter chose with the arrow at the row left out, the
+// cursor where and as the PC has it, and no sequence libvterm does not know;
+// in 24-bit colour and in 256 colours. On 24 rows the prompt and the top bars
+// are in view. The bytes stay within a tenth above the fewest
 // the frames need (MinimumBytes), so waste shows up here and not only in the
 // benchmark.
 #include <gtest/gtest.h>

@@ -20,9 +20,10 @@
 //     differ from the cell written before, then the cursor shown, hidden or
 //     moved as the PC's cursor asks.
 //   - VtermReplay feeds bytes into libvterm and lists every cell of the
-//     80x25 area (centred in a larger terminal) that does not look as
-//     intended, every margin cell that is not blank, a cursor that is not
-//     where and as the PC shows it, and every sequence libvterm did not know.
+//     80x25 area (centred in a larger terminal; on 24 rows, the 24 shown and
+//     the arrow at the row left out) that does not look as intended, every
+//     margin cell that is not blank and black, a cursor that is not where and
+//     as the PC shows it, and every sequence libvterm did not know.
 #pragma once
 
 #include <unistd.h>
