@@ -131,7 +131,9 @@ enum class ShownRows : std::uint8_t {
 //   5. Otherwise the one of rows 1 and 25 that changed is shown (a marquee
 //      on the bottom row, a highlight moving along the top bar, a header
 //      that counts); when both changed (a new screen), rows 1-24, where the
-//      magazine keeps its bars and headers.
+//      magazine keeps its bars and headers. An ANSI piece appears at once
+//      with its prompt on row 25, as a new screen: the prompt's next step,
+//      a frame later, brings rows 2-25.
 ShownRows ChooseShownRows(ShownRows current, const TextScreen& before, const TextScreen& now, std::optional<int> cursorRow);
 
 class TerminalPainter {
