@@ -8,6 +8,12 @@
 // screen and the cursor exactly as they were before the run. Every wait is a
 // bounded number of polls.
 //
+// Sizes: a tour at 80x25, 132x43 (centred on black) and 80x24 (rows 1-24 or
+// 2-25 as the screen asks, with the arrow at the row left out), each screen
+// held against its headless snapshot; the screen placed afresh as the pane is
+// resized; the request to enlarge a smaller pane, naming both sizes; and the
+// request for a 25th row (CSI 8;25;W t) sent once on 24 rows, outside tmux.
+//
 // Graphics mode: vlma1-inspect view shows a picture with the reader's own
 // viewer; in symbols the pane must show the picture in coloured blocks, cell
 // by cell close to the picture the same decoder renders headless, and Enter
@@ -175,13 +181,25 @@ TEST(TerminalE2e, SmallTerminalAsksToBeEnlargedAndALargerOneShowsTheScreenCentre
   RunResult headless = RunVlma1({}, "snap:sound esc enter");
   TerminalRun run({}, 60, 20);
   ASSERT_TRUE(run.Start()) << run.Diagnosis();
-  const std::u32string request = U"Please enlarge the terminal to 80x25.";
-  std::u32string shown;
-  EXPECT_TRUE(Poll([&] {
-    std::vector<std::u32string> pane = ScreenCells(run.Capture());
-    shown = pane.size() > 9 ? pane[9] : U"";
-    return shown == std::u32string((60 - request.size()) / 2, U' ') + request;
-  })) << "row 10 shows |" << Utf8(shown) << "|";
+  // Too small, too narrow, too short: the request names the size needed and
+  // the size the terminal has, centred.
+  struct Size {
+    int columns, rows;
+  };
+  for (const Size size : {Size{60, 20}, Size{79, 30}, Size{100, 23}}) {
+    const std::string seen = std::to_string(size.columns) + "x" + std::to_string(size.rows);
+    SCOPED_TRACE(seen);
+    run.Resize(size.columns, size.rows);
+    std::u32string request;
+    for (char c : "Please enlarge the terminal to 80x24 or more (it is " + seen + ").") request += static_cast<char32_t>(c);
+    const std::size_t row = static_cast<std::size_t>((size.rows - 1) / 2);
+    std::u32string shown;
+    EXPECT_TRUE(Poll([&] {
+      std::vector<std::u32string> pane = ScreenCells(run.Capture());
+      shown = pane.size() > row ? pane[row] : U"";
+      return shown == std::u32string((static_cast<std::size_t>(size.columns) - request.size()) / 2, U' ') + request;
+    })) << "row " << row + 1 << " shows |" << Utf8(shown) << "|";
+  }
 
   // The program went on meanwhile; once the terminal is large enough its
   // screen comes back, centred.
@@ -255,11 +273,13 @@ struct PaneCell {
   std::optional<Colour> background;
 };
 
+// tmux writes a style only where it changes from the cell before, the last
+// cell of the line above included, so the colours carry over from line to line.
 std::vector<std::vector<PaneCell>> StyledCells(const std::string& capture) {
   std::vector<std::vector<PaneCell>> rows;
+  std::optional<Colour> foreground, background;
   for (const std::string& line : SplitLines(capture)) {
     std::vector<PaneCell> row;
-    std::optional<Colour> foreground, background;
     for (std::size_t pos = 0; pos < line.size();) {
       if (line[pos] == '\x1b' && pos + 1 < line.size() && line[pos + 1] == '[') {
         const std::size_t end = line.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", pos + 2);
@@ -461,6 +481,153 @@ TEST(TerminalE2e, AnUnknownGraphicsSettingIsAnEnvironmentError) {
   ASSERT_TRUE(run.Start()) << run.Diagnosis();
   EXPECT_EQ(run.WaitForExit(), 2);
   ExpectTerminalAsBefore(run, {"vlma1: VLMA1_TERM_GRAPHICS=pictures is not one of auto, sixel, kitty, symbols"});
+}
+
+// ---------------------------------------------------------------------------
+// Terminal sizes
+
+// One tour at each size: the sound menu, the opening piece's prompt, the
+// interface menu, the main menu with its bar on row 1, the Intro menu, an
+// article opened and scrolled three lines, each held against the headless
+// snapshot of the same moment. At 80x25 the screen fills the pane; at 132x43
+// it is centred (26 columns and 9 rows off the corner) on black; at 80x24 the
+// pane shows rows 2-25 of the menus whose row 1 is blank and of the running
+// prompt, rows 1-24 of the main menu and of the article, whose bar and header
+// are on row 1, with the arrow that points at the row left out.
+TEST(TerminalE2e, EverySizeShowsTheScreensOfATourAsHeadless) {
+  RunResult headless =
+      RunVlma1({}, "snap:sound enter snap:piece enter snap:interface enter snap:main enter snap:intro enter snap:article "
+                   "down down down snap:scrolled esc esc esc enter");
+  ASSERT_EQ(headless.exitCode, 1);
+
+  struct Size {
+    int columns, rows;
+    int left, top;
+  };
+  struct Screen {
+    const char* snapshot;
+    int firstRowOn24;  // the first row a pane of 24 rows shows
+  };
+  const Screen tour[] = {{"sound", 2}, {"piece", 2}, {"interface", 2}, {"main", 1}, {"intro", 1}, {"article", 1}, {"scrolled", 1}};
+  for (const Size size : {Size{80, 25, 0, 0}, Size{132, 43, 26, 9}, Size{80, 24, 0, 0}}) {
+    SCOPED_TRACE(::testing::Message() << size.columns << "x" << size.rows);
+    TerminalRun run({}, size.columns, size.rows);
+    ASSERT_TRUE(run.Start()) << run.Diagnosis();
+    auto expect = [&](const Screen& screen) {
+      const std::vector<std::u32string> rows = SnapshotRows(headless, screen.snapshot);
+      return run.WaitForScreen(size.rows == 24 ? TwentyFourOf(rows, screen.firstRowOn24) : rows, size.left, size.top)
+             << "(the snapshot " << screen.snapshot << ")";
+    };
+
+    ASSERT_TRUE(run.WaitForMenu(1)) << run.Diagnosis();
+    EXPECT_TRUE(expect(tour[0]));
+    run.SendKeys("Enter");
+    ASSERT_TRUE(run.WaitForPiecePrompt(1)) << run.Diagnosis();
+    EXPECT_TRUE(expect(tour[1]));
+    run.SendKeys("Enter");
+    ASSERT_TRUE(run.WaitForMenu(2)) << run.Diagnosis();
+    EXPECT_TRUE(expect(tour[2]));
+    for (std::size_t next = 3; next <= 5; ++next) {
+      run.SendKeys("Enter");
+      EXPECT_TRUE(expect(tour[next]));
+    }
+    run.SendKeys("Down Down Down");
+    EXPECT_TRUE(expect(tour[6]));
+
+    if (size.columns == 132) {
+      // The margins: blank, and black beside the screen (tmux leaves the
+      // rows above and below out of a capture, cleared as they are).
+      const std::vector<std::u32string> pane = ScreenCells(run.Capture());
+      for (std::size_t row = 0; row < pane.size(); ++row) {
+        if (row >= 9 && row < 34) {
+          EXPECT_LE(pane[row].size(), 106u) << "right margin of row " << row + 1;
+          EXPECT_EQ(pane[row].substr(0, 26), std::u32string(std::min<std::size_t>(pane[row].size(), 26), U' ')) << "row " << row + 1;
+        } else {
+          EXPECT_EQ(pane[row], U"") << "row " << row + 1;
+        }
+      }
+      const std::vector<std::vector<PaneCell>> styled = StyledCells(run.Capture("-e"));
+      ASSERT_GE(styled.size(), 34u);
+      for (std::size_t row = 9; row < 34; ++row) {
+        ASSERT_GE(styled[row].size(), 26u) << "row " << row + 1;
+        for (std::size_t column = 0; column < 26; ++column) {
+          EXPECT_EQ(styled[row][column].background, (Colour{0, 0, 0})) << "margin cell " << column + 1 << "," << row + 1;
+        }
+      }
+    }
+
+    run.SendKeys("Escape Escape Escape");
+    ASSERT_TRUE(run.WaitForPiecePrompt(2)) << run.Diagnosis();
+    run.SendKeys("Enter");
+    EXPECT_EQ(run.WaitForExit(), 1);
+    EXPECT_EQ(run.KeysRead(), "13 13 13 13 13 0 80 0 80 0 80 27 27 27 13 ");
+    ExpectTerminalAsBefore(run);
+  }
+}
+
+// Resized while it runs, the terminal gets the screen centred afresh, or the
+// 24 rows it has room for, and back.
+TEST(TerminalE2e, AResizedTerminalGetsTheScreenPlacedAfresh) {
+  RunResult headless = RunVlma1({}, "snap:sound esc enter");
+  const std::vector<std::u32string> sound = SnapshotRows(headless, "sound");
+  TerminalRun run({}, 132, 43);
+  ASSERT_TRUE(run.Start()) << run.Diagnosis();
+  ASSERT_TRUE(run.WaitForMenu(1)) << run.Diagnosis();
+  EXPECT_TRUE(run.WaitForScreen(sound, 26, 9));
+  run.Resize(80, 24);
+  EXPECT_TRUE(run.WaitForScreen(TwentyFourOf(sound, 2)));
+  run.Resize(90, 30);
+  EXPECT_TRUE(run.WaitForScreen(sound, 5, 2));
+  run.Resize(132, 43);
+  EXPECT_TRUE(run.WaitForScreen(sound, 26, 9));
+  // Still the same menu, reading keys.
+  run.SendKeys("Escape");
+  ASSERT_TRUE(run.WaitForPiecePrompt(1)) << run.Diagnosis();
+  run.SendKeys("Enter");
+  EXPECT_EQ(run.WaitForExit(), 1);
+  EXPECT_EQ(run.KeysRead(), "27 13 ");
+}
+
+// A terminal of 24 rows is asked for its 25th once, with its own width, and
+// only outside a multiplexer; tmux does not carry it out, so the run goes on
+// on 24 rows. script(1) keeps every byte the program sends.
+TEST(TerminalE2e, ATerminalOfTwentyFourRowsIsAskedOnceForATwentyFifth) {
+  struct Case {
+    int columns, rows;
+    bool multiplexed;
+    const char* request;  // the bytes sent, or null for none
+  };
+  const Case cases[] = {
+      {80, 24, false, "\x1b[8;25;80t"},
+      {100, 24, false, "\x1b[8;25;100t"},
+      {80, 25, false, nullptr},
+      {80, 24, true, nullptr},
+  };
+  RunResult headless = RunVlma1({}, "snap:sound esc enter");
+  const std::vector<std::u32string> sound = SnapshotRows(headless, "sound");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.columns << "x" << c.rows << (c.multiplexed ? " in tmux" : ""));
+    std::vector<std::string> args = {"script", "-q", "-e", "-f", "-c", VLMA1_BINARY, "sent.bytes"};
+    if (!c.multiplexed) args.insert(args.begin(), {"-u", "TMUX", "-u", "STY", "TERM=xterm-256color"});
+    TerminalRun run(args, c.columns, c.rows, {}, Launch{"env"});
+    ASSERT_TRUE(run.Start()) << run.Diagnosis();
+    ASSERT_TRUE(run.WaitForMenu(1)) << run.Diagnosis();
+    EXPECT_TRUE(run.WaitForScreen(c.rows == 24 ? TwentyFourOf(sound, 2) : sound, (c.columns - 80) / 2, 0));
+    run.SendKeys("Escape");
+    ASSERT_TRUE(run.WaitForPiecePrompt(1)) << run.Diagnosis();
+    run.SendKeys("Enter");
+    EXPECT_EQ(run.WaitForExit(), 1);
+
+    const std::string sent = ReadWhole(run.Dir() / "sent.bytes");
+    ASSERT_NE(sent.find("\x1b[?1049h"), std::string::npos) << "the run reached the alternate screen";
+    if (c.request == nullptr) {
+      EXPECT_EQ(sent.find("\x1b[8;25;"), std::string::npos);
+    } else {
+      const std::size_t at = sent.find(c.request);
+      EXPECT_NE(at, std::string::npos);
+      EXPECT_EQ(sent.find("\x1b[8;25;", at + 1), std::string::npos) << "asked once";
+    }
+  }
 }
 
 }  // namespace

@@ -74,10 +74,10 @@ inline std::string Utf8(const std::u32string& cells) {
   return out;
 }
 
-// The 80x25 area at (left, top) of a captured pane.
-inline std::vector<std::u32string> Area(const std::vector<std::u32string>& pane, int left, int top) {
+// The area of 80 columns and `count` rows at (left, top) of a captured pane.
+inline std::vector<std::u32string> Area(const std::vector<std::u32string>& pane, int left, int top, int count = 25) {
   std::vector<std::u32string> rows;
-  for (int row = top; row < top + 25; ++row) {
+  for (int row = top; row < top + count; ++row) {
     std::u32string line = row < static_cast<int>(pane.size()) ? pane[static_cast<std::size_t>(row)] : U"";
     line.resize(static_cast<std::size_t>(left + 80), U' ');
     line = line.substr(static_cast<std::size_t>(left), 80);
@@ -175,10 +175,12 @@ class PaneRun {
   void TypeLine(const std::string& text) { pane_->TypeLine(text); }
   void Resize(int columns, int rows) { pane_->Resize(columns, rows); }
 
-  // Polls until the pane shows `rows` in its 80x25 area at (left, top).
+  // Polls until the pane shows `rows` (25, or the 24 a terminal of 24 rows
+  // shows) in its area of 80 columns at (left, top).
   ::testing::AssertionResult WaitForScreen(const std::vector<std::u32string>& rows, int left = 0, int top = 0) {
     std::vector<std::u32string> shown;
-    if (Poll([&] { return (shown = Area(ScreenCells(Capture()), left, top)) == rows; })) return ::testing::AssertionSuccess();
+    const int count = static_cast<int>(rows.size());
+    if (Poll([&] { return (shown = Area(ScreenCells(Capture()), left, top, count)) == rows; })) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the pane shows\n" << Describe(shown) << "instead of\n" << Describe(rows);
   }
 
@@ -336,6 +338,16 @@ inline std::vector<std::u32string> SnapshotRows(const RunResult& headless, const
   EXPECT_EQ(rows.size(), 25u) << "no headless snapshot " << name;
   rows.resize(25);
   return rows;
+}
+
+// What a pane of 24 rows shows of 25: the rows from `first` (1 or 2), with
+// the arrow pointing at the row left out at the end of the row beside it.
+inline std::vector<std::u32string> TwentyFourOf(const std::vector<std::u32string>& rows, int first) {
+  std::vector<std::u32string> shown(rows.begin() + (first - 1), rows.begin() + (first - 1) + 24);
+  std::u32string& beside = shown[first == 1 ? 23 : 0];
+  beside.resize(80, U' ');
+  beside[79] = first == 1 ? U'\u2193' : U'\u2191';
+  return shown;
 }
 
 }  // namespace vlma1::testing

@@ -406,6 +406,30 @@ TEST(TerminalGraphicsChoice, AutoLooksAtTheEnvironment) {
   EXPECT_EQ(detect({"TMUXX=1", "TERM=xterm-kitty"}), GraphicsProtocol::Kitty);
 }
 
+// The terminal backend asks no multiplexer to resize: it would not pass it on.
+TEST(TerminalGraphicsChoice, MultiplexersAreKnownByTheirVariablesOrTerm) {
+  struct Case {
+    std::vector<std::string> environment;
+    bool inside;
+  };
+  const Case cases[] = {
+      {{"TERM=xterm-256color", "TMUX=/tmp/tmux-0/default,1,0"}, true},
+      {{"TERM=xterm-256color", "STY=1.pts-0.host"}, true},
+      {{"TERM=screen"}, true},
+      {{"TERM=screen-256color"}, true},
+      {{"TERM=tmux-256color"}, true},
+      {{"TERM=xterm-256color"}, false},
+      {{"TERM=xterm-kitty", "TMUXX=1", "XSTY=2"}, false},
+      {{"TERM=linux"}, false},
+      {{}, false},
+  };
+  for (const Case& c : cases) {
+    std::string described;
+    for (const std::string& entry : c.environment) described += entry + " ";
+    EXPECT_EQ(InsideMultiplexer(c.environment), c.inside) << described;
+  }
+}
+
 // ---------------------------------------------------------------------------
 
 double Shape(const GraphicsPlacement& place, CellPixels cell) {

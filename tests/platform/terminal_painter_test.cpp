@@ -7,9 +7,11 @@
 // are written over, a fade step shows its new colours and a fade of a blank
 // screen sends nothing, no byte of video memory reaches the terminal as a
 // control character, 256-colour mode picks the nearest colour, the screen is
-// centred in a large terminal and replaced by a request in a small one, and
-// the cursor is placed, shaped and hidden as the PC says. (Whole sessions go
-// through libvterm in terminal_replay_test.cpp.)
+// centred on black in a large terminal, shown on 24 of its rows in a terminal
+// of 24 (which rows: ChooseShownRows, case by case) with the arrow that marks
+// the row left out, and replaced by a request naming both sizes in a smaller
+// one, and the cursor is placed, shaped and hidden as the PC says. (Whole
+// sessions go through libvterm in terminal_replay_test.cpp.)
 #include "platform/backends/terminal_painter.h"
 
 #include <gtest/gtest.h>
@@ -307,9 +309,16 @@ Expected ExpectedCell(const VideoState& video, int index) {
           !blank};
 }
 
-// Compares the 80x25 area at (left, top) of the terminal with video memory.
-// In 256-colour mode a colour must be the nearest the xterm table has.
-void ExpectShows(const VirtualTerminal& vt, const VideoState& video, ColourDepth depth, int left = 0, int top = 0) {
+// Compares the 80x25 area at (left, top) of the terminal with video memory:
+// all of it, or the rows from `firstRow` (1-based) on that a terminal of
+// `rows` rows shows, from its row `top`, except the arrow that marks the
+// row left out. In 256-colour mode a colour must be the nearest the xterm
+// table has.
+struct Rows {
+  int first = 1;
+  int count = kTextRows;
+};
+void ExpectShows(const VirtualTerminal& vt, const VideoState& video, ColourDepth depth, int left = 0, int top = 0, Rows rows = {}) {
   auto colourMatches = [&](const std::optional<Rgb>& shown, Rgb wanted) {
     if (!shown) return false;
     if (depth == ColourDepth::TrueColour) return *shown == wanted;
@@ -318,8 +327,10 @@ void ExpectShows(const VirtualTerminal& vt, const VideoState& video, ColourDepth
     return Distance(*shown, wanted) == best;
   };
   int mismatches = 0;
-  for (int i = 0; i < kTextColumns * kTextRows && mismatches < 5; ++i) {
-    const VtCell& cell = vt.At(left + i % kTextColumns, top + i / kTextColumns);
+  const int arrowRow = rows.first == 1 ? kTextRows - 1 : 2;
+  for (int i = (rows.first - 1) * kTextColumns; i < (rows.first - 1 + rows.count) * kTextColumns && mismatches < 5; ++i) {
+    if (rows.count < kTextRows && i == arrowRow * kTextColumns - 1) continue;
+    const VtCell& cell = vt.At(left + i % kTextColumns, top + i / kTextColumns - (rows.first - 1));
     const Expected want = ExpectedCell(video, i);
     if (cell.glyph == want.glyph && (!want.foregroundSeen || colourMatches(cell.foreground, want.foreground)) &&
         (!want.backgroundSeen || colourMatches(cell.background, want.background)) && (!want.blinkSeen || cell.blink == want.blink)) {
@@ -761,36 +772,71 @@ TEST(TerminalPainter, ColourDepthFollowsColorterm) {
   for (const Case& c : cases) EXPECT_EQ(ColourDepthFor(c.colorterm), c.depth) << c.colorterm;
 }
 
-TEST(TerminalPainter, LargerTerminalShowsTheScreenCentredWithBlankMargins) {
-  Rig rig(ColourDepth::TrueColour, TerminalSize{100, 31});
-  VideoState video = BusyScreen();
-  rig.Paint(video);
-  ExpectShows(rig.vt, video, rig.depth, 10, 3);
-  for (int row = 0; row < 31; ++row) {
-    for (int column = 0; column < 100; ++column) {
-      if (column >= 10 && column < 90 && row >= 3 && row < 28) continue;
-      EXPECT_EQ(rig.vt.At(column, row).glyph, U' ');
-      EXPECT_FALSE(rig.vt.At(column, row).background.has_value()) << "margins keep the terminal's own background";
+TEST(TerminalPainter, LargerTerminalShowsTheScreenCentredOnBlack) {
+  struct Case {
+    TerminalSize size;
+    ColourDepth depth;
+    int left, top;
+    Rgb black;  // as the terminal shows the margins
+  };
+  const Case cases[] = {
+      {{100, 31}, ColourDepth::TrueColour, 10, 3, {0, 0, 0}},
+      {{132, 43}, ColourDepth::TrueColour, 26, 9, {0, 0, 0}},
+      {{81, 26}, ColourDepth::Xterm256, 0, 0, Xterm256(16)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.size.columns << "x" << c.size.rows);
+    Rig rig(c.depth, c.size);
+    VideoState video = BusyScreen();
+    rig.Paint(video);
+    ExpectShows(rig.vt, video, rig.depth, c.left, c.top);
+    int margins = 0;
+    for (int row = 0; row < c.size.rows; ++row) {
+      for (int column = 0; column < c.size.columns; ++column) {
+        if (column >= c.left && column < c.left + kTextColumns && row >= c.top && row < c.top + kTextRows) continue;
+        ++margins;
+        EXPECT_EQ(rig.vt.At(column, row).glyph, U' ');
+        EXPECT_EQ(rig.vt.At(column, row).background, c.black) << "margin " << column << "," << row;
+      }
     }
+    EXPECT_EQ(margins, c.size.columns * c.size.rows - kTextColumns * kTextRows);
   }
 }
 
-TEST(TerminalPainter, SmallTerminalShowsACentredRequestUntilItIsLargeEnough) {
-  const TerminalSize small{60, 20};
-  Rig rig(ColourDepth::TrueColour, small);
-  VideoState video = BusyScreen();
-  rig.Paint(video);
-
-  const std::u32string request = U"Please enlarge the terminal to 80x25.";
-  const std::u32string row = rig.vt.RowText(9);
-  const std::size_t at = row.find(request);
-  ASSERT_NE(at, std::u32string::npos);
-  EXPECT_EQ(at, (60 - request.size()) / 2);
-  EXPECT_FALSE(rig.vt.cursorVisible);
-  video.text[0] = 'Q';
-  EXPECT_EQ(rig.painter.Paint(video), "") << "the screen waits while the terminal is too small";
+TEST(TerminalPainter, TooSmallATerminalShowsARequestNamingBothSizesUntilItIsLargeEnough) {
+  struct Case {
+    TerminalSize size;
+    std::vector<std::u32string> lines;  // centred, from row `top`
+    int top;
+  };
+  const Case cases[] = {
+      {{60, 20}, {U"Please enlarge the terminal to 80x24 or more (it is 60x20)."}, 9},
+      {{79, 25}, {U"Please enlarge the terminal to 80x24 or more (it is 79x25)."}, 12},
+      {{132, 23}, {U"Please enlarge the terminal to 80x24 or more (it is 132x23)."}, 11},
+      {{30, 8}, {U"Please enlarge the terminal to", U"80x24 or more (it is 30x8)."}, 3},
+      {{12, 9}, {U"Please", U"enlarge the", U"terminal to", U"80x24 or", U"more (it is", U"12x9)."}, 1},
+      {{20, 1}, {U"Please enlarge the"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.size.columns << "x" << c.size.rows);
+    Rig rig(ColourDepth::TrueColour, c.size);
+    VideoState video = BusyScreen();
+    rig.Paint(video);
+    for (int row = 0; row < c.size.rows; ++row) {
+      const std::size_t line = static_cast<std::size_t>(row - c.top);
+      std::u32string want(static_cast<std::size_t>(c.size.columns), U' ');
+      if (row >= c.top && line < c.lines.size()) want.replace((want.size() - c.lines[line].size()) / 2, c.lines[line].size(), c.lines[line]);
+      EXPECT_EQ(rig.vt.RowText(row), want) << "row " << row;
+    }
+    EXPECT_FALSE(rig.vt.cursorVisible);
+    video.text[0] = 'Q';
+    EXPECT_EQ(rig.painter.Paint(video), "") << "the screen waits while the terminal is too small";
+  }
 
   // Enlarged: a new terminal of the new size, as the resize leaves it.
+  Rig rig(ColourDepth::TrueColour, TerminalSize{60, 20});
+  VideoState video = BusyScreen();
+  rig.Paint(video);
   rig.painter.Resize(TerminalSize{80, 25});
   rig.vt = VirtualTerminal(80, 25);
   rig.Paint(video);
@@ -861,6 +907,185 @@ TEST(TerminalPainter, CursorMovesAndHidesWithoutRedrawingCells) {
   rig.Paint(video);
   EXPECT_TRUE(rig.vt.written.empty());
   EXPECT_FALSE(rig.vt.cursorVisible);
+}
+
+// ---------------------------------------------------------------------------
+// A terminal of 24 rows
+
+// Screens of plain text for the choice of rows: blank rows are blanks in
+// light grey on black, as DOS leaves them.
+TextScreen Blank() {
+  TextScreen screen{};
+  for (std::size_t i = 0; i < screen.size(); i += 2) {
+    screen[i] = ' ';
+    screen[i + 1] = 0x07;
+  }
+  return screen;
+}
+
+// `base` with `text` written from column 1 of some rows (1-based), in `attribute`.
+TextScreen With(const std::vector<std::pair<int, std::string>>& rows, TextScreen base = Blank(), std::uint8_t attribute = 0x07) {
+  for (const auto& [row, text] : rows) {
+    for (std::size_t k = 0; k < text.size() && k < kTextColumns; ++k) {
+      const std::size_t at = (static_cast<std::size_t>(row - 1) * kTextColumns + k) * 2;
+      base[at] = static_cast<std::uint8_t>(text[k]);
+      base[at + 1] = attribute;
+    }
+  }
+  return base;
+}
+
+// The screen of a longer text whose line `first` is on row 1.
+TextScreen Lines(int first) {
+  std::vector<std::pair<int, std::string>> rows;
+  for (int row = 1; row <= kTextRows; ++row) rows.emplace_back(row, "line " + std::to_string(first + row - 1));
+  return With(rows);
+}
+
+TEST(ChooseShownRows, KeepsTheCursorTheRowBeingDrawnAndThePromptInView) {
+  constexpr ShownRows kUpper = ShownRows::Upper;
+  constexpr ShownRows kLower = ShownRows::Lower;
+  const TextScreen titled = With({{1, "title"}, {25, "prompt"}});
+  TextScreen lastRowBlank = Lines(2);
+  for (std::size_t i = 24 * kTextColumns * 2; i < lastRowBlank.size(); i += 2) lastRowBlank[i] = ' ';
+  struct Case {
+    const char* what;
+    ShownRows current;
+    TextScreen before, now;
+    std::optional<int> cursorRow;
+    ShownRows want;
+  };
+  const Case cases[] = {
+      {"the cursor on row 25 wins over a new top bar", kUpper, Blank(), With({{1, "bar"}}), 25, kLower},
+      {"the cursor on row 1 wins over a new prompt", kLower, Blank(), With({{25, "prompt"}}), 1, kUpper},
+      {"a cursor between the edges leaves it to the changes", kLower, titled, With({{1, "TITLE"}, {25, "prompt"}}), 12, kUpper},
+      {"nothing changed on rows 1 and 25: rows 2-25 stay", kLower, titled, With({{12, "marker"}}, titled), std::nullopt, kLower},
+      {"nothing changed on rows 1 and 25: rows 1-24 stay", kUpper, titled, With({{12, "marker"}}, titled), std::nullopt, kUpper},
+      {"video memory unchanged (a palette fade)", kLower, Lines(1), Lines(1), std::nullopt, kLower},
+      {"a marquee on row 25", kUpper, titled, With({{25, "PROMPT"}}, titled), std::nullopt, kLower},
+      {"a highlight moving along the top bar", kLower, titled, With({{1, "title"}}, titled, 0x7F), std::nullopt, kUpper},
+      {"a line forward", kUpper, Lines(1), Lines(2), std::nullopt, kLower},
+      {"a line forward onto a blank last row", kUpper, Lines(1), lastRowBlank, std::nullopt, kLower},
+      {"a page forward of 24 rows", kUpper, Lines(1), Lines(25), std::nullopt, kLower},
+      {"a page forward cut short at the end", kUpper, Lines(1), Lines(11), std::nullopt, kLower},
+      {"a line back", kLower, Lines(2), Lines(1), std::nullopt, kUpper},
+      {"a page back of 24 rows", kLower, Lines(25), Lines(1), std::nullopt, kUpper},
+      {"a page back cut short at the start", kLower, Lines(11), Lines(1), std::nullopt, kUpper},
+      {"a new screen with something on rows 1 and 25", kLower, Lines(1), With({{1, "bar"}, {25, "status"}}), std::nullopt, kUpper},
+      {"a new screen with nothing on row 1", kUpper, Lines(1), With({{25, "bar"}}), std::nullopt, kLower},
+      {"a new screen with nothing on row 25", kLower, Lines(1), With({{1, "bar"}}), std::nullopt, kUpper},
+      {"the prompt cleared from row 25", kLower, titled, With({{1, "title"}}), std::nullopt, kUpper},
+      {"row 1 cleared", kUpper, titled, With({{25, "prompt"}}), std::nullopt, kLower},
+      {"row 25 cleared in a colour: still nothing on it", kLower, titled, With({{25, std::string(80, ' ')}}, With({{1, "title"}}), 0x17),
+       std::nullopt, kUpper},
+      {"the first frame (nothing before it) of the DOS screen", kUpper, TextScreen{}, With({{1, "C:\\VLMA1>VLMA1"}}), std::nullopt, kUpper},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ChooseShownRows(c.current, c.before, c.now, c.cursorRow), c.want) << c.what;
+}
+
+// A screen whose rows say which they are, in a colour of their own.
+VideoState NumberedRows() {
+  VideoState video;
+  video.dac = DefaultTextDac();
+  video.text = Blank();
+  for (int row = 1; row <= kTextRows; ++row) {
+    const std::string text = "row " + std::to_string(row);
+    video.text = With({{row, text + std::string(static_cast<std::size_t>(kTextColumns) - text.size(), '.')}}, video.text,
+                      static_cast<std::uint8_t>(row % 15 + 1));
+  }
+  video.cursorStart = 0x20;  // hidden, as the magazine keeps it
+  return video;
+}
+
+void ExpectArrow(const VirtualTerminal& vt, int column, int row, char32_t arrow) {
+  const VtCell& cell = vt.At(column, row);
+  EXPECT_EQ(cell.glyph, arrow) << "at " << column << "," << row;
+  EXPECT_EQ(cell.foreground, (Rgb{170, 170, 170})) << "light grey";
+  EXPECT_EQ(cell.background, (Rgb{0, 0, 0})) << "on black";
+}
+
+TEST(TerminalPainter, TwentyFourRowsShowTheRowsChosenWithAnArrowAtTheRowLeftOut) {
+  Rig rig(ColourDepth::TrueColour, TerminalSize{80, 24});
+  VideoState video = NumberedRows();
+  rig.Paint(video);
+  EXPECT_EQ(rig.painter.FirstRowShown(), 1);
+  EXPECT_EQ(rig.painter.RowsShown(), 24);
+  EXPECT_EQ(rig.vt.written.size(), std::size_t{kTextColumns * 24}) << "row 25 is not drawn";
+  ExpectShows(rig.vt, video, rig.depth, 0, 0, Rows{1, 24});
+  ExpectArrow(rig.vt, 79, 23, U'\u2193');
+
+  // The bottom row is drawn: rows 2-25, every cell written again over the
+  // old ones (no clear), the arrow at the end of row 2.
+  video.text = With({{25, "a prompt"}}, video.text);
+  const std::string bytes = rig.Paint(video);
+  EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos);
+  EXPECT_EQ(rig.painter.FirstRowShown(), 2);
+  EXPECT_EQ(rig.vt.written.size(), std::size_t{kTextColumns * 24});
+  ExpectShows(rig.vt, video, rig.depth, 0, 0, Rows{2, 24});
+  ExpectArrow(rig.vt, 79, 0, U'\u2191');
+
+  // Then only what changes, and the arrow stays.
+  video.text = With({{25, "a PROMPT"}}, video.text);
+  rig.Paint(video);
+  EXPECT_EQ(rig.vt.written.size(), 6u);
+  ExpectArrow(rig.vt, 79, 0, U'\u2191');
+
+  // The top row is drawn: rows 1-24 again.
+  video.text = With({{1, "a bar"}}, video.text);
+  rig.Paint(video);
+  EXPECT_EQ(rig.painter.FirstRowShown(), 1);
+  ExpectShows(rig.vt, video, rig.depth, 0, 0, Rows{1, 24});
+  ExpectArrow(rig.vt, 79, 23, U'\u2193');
+}
+
+TEST(TerminalPainter, TwentyFourRowsOfAWiderTerminalAreCentredOnBlack) {
+  Rig rig(ColourDepth::TrueColour, TerminalSize{100, 24});
+  VideoState video = NumberedRows();
+  rig.Paint(video);
+  ExpectShows(rig.vt, video, rig.depth, 10, 0, Rows{1, 24});
+  ExpectArrow(rig.vt, 89, 23, U'\u2193');
+  for (int row = 0; row < 24; ++row) {
+    for (int column : {0, 9, 90, 99}) EXPECT_EQ(rig.vt.At(column, row).background, (Rgb{0, 0, 0})) << column << "," << row;
+  }
+}
+
+TEST(TerminalPainter, TwentyFourRowsKeepTheShownCursorInView) {
+  for (int cursorRow : {1, 25}) {
+    SCOPED_TRACE(::testing::Message() << "cursor on row " << cursorRow);
+    Rig rig(ColourDepth::TrueColour, TerminalSize{80, 24});
+    VideoState video = NumberedRows();
+    video.cursorStart = 6;
+    video.cursorEnd = 7;
+    video.cursorColumn = 10;
+    video.cursorRow = static_cast<std::uint8_t>(cursorRow);
+    rig.Paint(video);
+    EXPECT_EQ(rig.painter.FirstRowShown(), cursorRow == 1 ? 1 : 2);
+    EXPECT_TRUE(rig.vt.cursorVisible);
+    EXPECT_EQ(rig.vt.cursorColumn, 9);
+    EXPECT_EQ(rig.vt.cursorRow, cursorRow == 1 ? 0 : 23);
+  }
+}
+
+TEST(TerminalPainter, ATerminalThatLosesARowShowsTwentyFourAndOneThatGetsItBackShowsAll) {
+  Rig rig(ColourDepth::TrueColour, TerminalSize{80, 25});
+  VideoState video = NumberedRows();
+  rig.Paint(video);
+  video.text = With({{25, "a prompt"}}, video.text);
+  rig.Paint(video);
+  EXPECT_EQ(rig.painter.FirstRowShown(), 1);
+  EXPECT_EQ(rig.painter.RowsShown(), 25);
+  // The choice followed the screen while all 25 rows were shown.
+  rig.painter.Resize(TerminalSize{80, 24});
+  rig.vt = VirtualTerminal(80, 24);
+  rig.Paint(video);
+  EXPECT_EQ(rig.painter.FirstRowShown(), 2);
+  ExpectShows(rig.vt, video, rig.depth, 0, 0, Rows{2, 24});
+  rig.painter.Resize(TerminalSize{80, 25});
+  rig.vt = VirtualTerminal(80, 25);
+  rig.Paint(video);
+  EXPECT_EQ(rig.painter.FirstRowShown(), 1);
+  EXPECT_EQ(rig.painter.RowsShown(), 25);
+  ExpectShows(rig.vt, video, rig.depth);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // Whole sessions of the real program through the terminal painter and into
 // libvterm, byte for byte: after every frame the terminal must show exactly
 // what the PC shows, cell by cell (glyph, the colours the eye sees, blink),
-// with blank margins around the screen in a larger terminal, the cursor where
-// and as the PC has it, and no sequence libvterm does not know; in 24-bit
-// colour and in 256 colours. The bytes stay within a tenth above the fewest
+// with blank black margins around the screen in a larger terminal and, on 24
+// rows, the rows the painter chose with the arrow at the row left out, the
+// cursor where and as the PC has it, and no sequence libvterm does not know;
+// in 24-bit colour and in 256 colours. On 24 rows the prompt and the top bars
+// are in view. The bytes stay within a tenth above the fewest
 // the frames need (MinimumBytes), so waste shows up here and not only in the
 // benchmark.
 #include <gtest/gtest.h>
@@ -71,7 +73,7 @@ TEST(TerminalReplay, SessionsRecordTheFramesOfTheirFadesMenusAndPieces) {
 }
 
 TEST(TerminalReplay, EveryFrameOfEverySessionShowsExactlyInLibvterm) {
-  const TerminalSize sizes[] = {{80, 25}, {101, 32}};
+  const TerminalSize sizes[] = {{80, 25}, {101, 32}, {132, 43}, {80, 24}, {101, 24}};
   for (const TerminalSession& session : TerminalSessions()) {
     const RecordedSession& run = Recorded(session);
     for (ColourDepth depth : {ColourDepth::TrueColour, ColourDepth::Xterm256}) {
@@ -82,12 +84,48 @@ TEST(TerminalReplay, EveryFrameOfEverySessionShowsExactlyInLibvterm) {
         VtermReplay terminal(size);
         for (std::size_t f = 0; f < run.frames.size(); ++f) {
           terminal.Feed(painter.Paint(run.frames[f]));
-          const std::vector<std::string> differences = terminal.Differences(run.frames[f], depth);
+          const std::vector<std::string> differences =
+              terminal.Differences(run.frames[f], depth, painter.FirstRowShown(), painter.RowsShown());
           ASSERT_EQ(differences, std::vector<std::string>{}) << "frame " << f << " of " << run.frames.size();
         }
       }
     }
   }
+}
+
+// On 24 rows: while the piece's prompt runs on row 25, rows 2-25 (from its
+// first step on: the frame the piece appears in is a new screen, shown from
+// row 1); on the menus and previews with a bar on row 1, rows 1-24.
+TEST(TerminalReplay, TwentyFourRowsShowThePromptRowAndTheTopBars) {
+  int barFrames = 0;
+  for (const TerminalSession& session : TerminalSessions()) {
+    SCOPED_TRACE(session.name);
+    const RecordedSession& run = Recorded(session);
+    TerminalPainter painter(ColourDepth::TrueColour, CursorShapes::Decscusr);
+    painter.Resize(TerminalSize{80, 24});
+    std::set<int> firstRows;
+    bool prompting = false;
+    for (std::size_t f = 0; f < run.frames.size(); ++f) {
+      const VideoState& frame = run.frames[f];
+      painter.Paint(frame);
+      ASSERT_EQ(painter.RowsShown(), 24);
+      const bool prompted = prompting;
+      prompting = RowText(frame, 25).find("for VGA Mode") != std::string::npos;
+      if (prompted && prompting) {
+        EXPECT_EQ(painter.FirstRowShown(), 2) << "frame " << f << ": the prompt on row 25";
+      }
+      for (BuiltInScreen screen : {BuiltInScreen::InterfacePreview1, BuiltInScreen::InterfacePreview4}) {
+        const auto bar = ScreenResource(screen).subspan(6, 2 * kTextColumns);
+        if (std::equal(bar.begin(), bar.end(), frame.text.begin())) {
+          EXPECT_EQ(painter.FirstRowShown(), 1) << "frame " << f << ": a bar on row 1";
+          ++barFrames;
+        }
+      }
+      firstRows.insert(painter.FirstRowShown());
+    }
+    EXPECT_EQ(firstRows, (std::set<int>{1, 2}));
+  }
+  EXPECT_GT(barFrames, 0) << "the previews of designs 1 and 4 were seen";
 }
 
 TEST(TerminalReplay, EverySessionSendsAtMostATenthMoreThanTheMinimum) {

@@ -20,9 +20,10 @@
 //     differ from the cell written before, then the cursor shown, hidden or
 //     moved as the PC's cursor asks.
 //   - VtermReplay feeds bytes into libvterm and lists every cell of the
-//     80x25 area (centred in a larger terminal) that does not look as
-//     intended, every margin cell that is not blank, a cursor that is not
-//     where and as the PC shows it, and every sequence libvterm did not know.
+//     80x25 area (centred in a larger terminal; on 24 rows, the 24 shown and
+//     the arrow at the row left out) that does not look as intended, every
+//     margin cell that is not blank and black, a cursor that is not where and
+//     as the PC shows it, and every sequence libvterm did not know.
 #pragma once
 
 #include <unistd.h>
@@ -354,15 +355,25 @@ class VtermReplay {
     vterm_screen_flush_damage(screen_);
   }
 
-  // What differs from `video` as the PC shows it (at most `limit` lines).
-  std::vector<std::string> Differences(const VideoState& video, ColourDepth depth, std::size_t limit = 8) const {
+  // What differs from `video` as the PC shows it (at most `limit` lines), on
+  // a terminal that shows `rows` rows of the screen from row `firstRow`:
+  // all 25, or 24 on a terminal of 24 rows, with the arrow that points at the
+  // row left out at the end of the row beside it.
+  std::vector<std::string> Differences(const VideoState& video, ColourDepth depth, int firstRow = 1, int rows = kTextRows,
+                                       std::size_t limit = 8) const {
     std::vector<std::string> found = problems_;
     auto note = [&](std::string text) {
       if (found.size() < limit) found.push_back(std::move(text));
     };
     const int left = (size_.columns - kTextColumns) / 2;
-    const int top = (size_.rows - kTextRows) / 2;
-    const Looks looks = IntendedLooks(video, depth);
+    const int top = (size_.rows - rows) / 2 - (firstRow - 1);
+    const std::uint32_t black = depth == ColourDepth::TrueColour ? 0 : 16;
+    Looks looks = IntendedLooks(video, depth);
+    if (rows < kTextRows) {
+      const int arrowRow = firstRow == 1 ? kTextRows - 1 : 2;
+      looks[static_cast<std::size_t>(arrowRow * kTextColumns - 1)] =
+          Look{firstRow == 1 ? U'\u2193' : U'\u2191', ColourCodeOf(video, 7, depth), ColourCodeOf(video, 0, depth), false};
+    }
     for (int row = 0; row < size_.rows; ++row) {
       for (int column = 0; column < size_.columns; ++column) {
         VTermScreenCell cell{};
@@ -374,8 +385,8 @@ class VtermReplay {
         }
         const int textColumn = column - left;
         const int textRow = row - top;
-        if (textColumn < 0 || textColumn >= kTextColumns || textRow < 0 || textRow >= kTextRows) {
-          if (glyph != U' ' || !VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) note(where + "the margin is not blank in the terminal's background");
+        if (textColumn < 0 || textColumn >= kTextColumns || textRow < firstRow - 1 || textRow >= firstRow - 1 + rows) {
+          if (glyph != U' ' || Code(cell.bg, depth) != black) note(where + "the margin is not blank and black");
           continue;
         }
         const Look& want = looks[static_cast<std::size_t>(textRow * kTextColumns + textColumn)];
@@ -393,10 +404,11 @@ class VtermReplay {
     const int start = video.cursorStart & 0x1F;
     const bool visible = (video.cursorStart & 0x20) == 0 && start <= (video.cursorEnd & 0x1F) && video.cursorColumn >= 1 &&
                          video.cursorColumn <= kTextColumns && video.cursorRow >= 1 && video.cursorRow <= kTextRows;
-    if (cursorVisible_ != visible) note(std::string("cursor ") + (cursorVisible_ ? "shown" : "hidden"));
+    const bool shownHere = visible && video.cursorRow >= firstRow && video.cursorRow < firstRow + rows;
+    if (cursorVisible_ != shownHere) note(std::string("cursor ") + (cursorVisible_ ? "shown" : "hidden"));
     VTermPos cursor{};
     vterm_state_get_cursorpos(vterm_obtain_state(vt_), &cursor);
-    if (visible && (cursor.col != left + video.cursorColumn - 1 || cursor.row != top + video.cursorRow - 1)) {
+    if (shownHere && (cursor.col != left + video.cursorColumn - 1 || cursor.row != top + video.cursorRow - 1)) {
       note("cursor at " + std::to_string(cursor.col + 1) + "," + std::to_string(cursor.row + 1));
     }
     return found;

@@ -62,6 +62,8 @@ namespace {
 
 constexpr std::uint32_t kFrameStepMs = 10;
 constexpr std::uint64_t kMinFrameGapMs = 15;
+// How long a terminal asked for its 25th row may take to answer.
+constexpr std::uint64_t kRowAnswerWaitMs = 250;
 
 // Faults and the like, whose default action dumps a core: the program cannot
 // wait for its next look, so the handler itself puts the terminal back.
@@ -180,10 +182,17 @@ void Send(std::string_view bytes) {
   }
 }
 
+// Whether a terminal of 24 rows is asked for a 25th (see AskForTheLastRow).
+enum class RowRequest : std::uint8_t { Ask, Asked, Never };
+
 class TerminalBackend final : public Backend {
  public:
-  TerminalBackend(ColourDepth depth, CursorShapes shapes, GraphicsProtocol protocol)
-      : start_(std::chrono::steady_clock::now()), shapes_(shapes), painter_(depth, shapes), pictures_(protocol, depth) {}
+  TerminalBackend(ColourDepth depth, CursorShapes shapes, GraphicsProtocol protocol, RowRequest rowRequest)
+      : start_(std::chrono::steady_clock::now()),
+        shapes_(shapes),
+        rowRequest_(rowRequest),
+        painter_(depth, shapes),
+        pictures_(protocol, depth) {}
   ~TerminalBackend() override { Close(); }
 
   std::uint64_t NowMs() override {
@@ -218,6 +227,7 @@ class TerminalBackend final : public Backend {
 
   void Open();
   void TakeTerminal();
+  void AskForTheLastRow();
   void GiveTerminalBack();
   void StopHere();
   void InstallSignalHandlers();
@@ -233,6 +243,7 @@ class TerminalBackend final : public Backend {
 
   std::chrono::steady_clock::time_point start_;
   CursorShapes shapes_;
+  RowRequest rowRequest_;
   TerminalPainter painter_;
   TerminalGraphicsPainter pictures_;
   TerminalKeyDecoder decoder_;
@@ -270,6 +281,7 @@ void TerminalBackend::Open() {
   modesSaved = tcgetattr(STDIN_FILENO, &savedModes) == 0 ? 1 : 0;
   InstallSignalHandlers();
   TakeTerminal();
+  AskForTheLastRow();
   lastFrameMs_ = 0;
   framePending_ = false;
 }
@@ -287,6 +299,35 @@ void TerminalBackend::TakeTerminal() {
   pictures_.Invalidate();
   Resize();
   resized = 0;
+}
+
+// A terminal one row short of the PC's screen is asked once, when the program
+// first takes it, for the row it lacks: xterm's window operation CSI 8;25;W t
+// (W its width, which stays), which xterm (where its allowWindowOps resource
+// permits), VTE, kitty, foot and WezTerm carry out. tmux and screen do not
+// pass it on, so inside them it is not sent. The answer is a SIGWINCH; the
+// wait for it reads no input and ends at the signal, at any other signal (the
+// wait that follows deals with it) or after kRowAnswerWaitMs. Whatever size
+// the terminal has then, the next wait takes it from the signal, and one that
+// stays at 24 rows shows 24 of the 25.
+void TerminalBackend::AskForTheLastRow() {
+  if (rowRequest_ != RowRequest::Ask) return;
+  rowRequest_ = RowRequest::Asked;
+  const TerminalSize size = QueryGeometry().size;
+  if (size.rows != kSmallestTerminal.rows || size.columns < kSmallestTerminal.columns) return;
+  Send("\x1b[8;" + std::to_string(kTextRows) + ";" + std::to_string(size.columns) + "t");
+  if (wakeReadFd_ < 0) return;
+
+  const std::uint64_t deadline = NowMs() + kRowAnswerWaitMs;
+  for (std::uint64_t now = NowMs(); resized.load() == 0 && now < deadline; now = NowMs()) {
+    pollfd wake{wakeReadFd_, POLLIN, 0};
+    if (poll(&wake, 1, static_cast<int>(deadline - now)) > 0) {
+      std::array<char, 64> drain;
+      while (read(wakeReadFd_, drain.data(), drain.size()) > 0) {
+      }
+      if (resized.load() == 0) return;
+    }
+  }
 }
 
 void TerminalBackend::GiveTerminalBack() {
@@ -480,7 +521,8 @@ std::unique_ptr<Backend> MakeTerminalBackend(std::string& problem) {
   // The Linux console has no DECSCUSR; its cursor keeps its own shape.
   const bool linuxConsole = term != nullptr && std::string_view(term).starts_with("linux");
   return std::make_unique<TerminalBackend>(ColourDepthFor(colorterm == nullptr ? "" : colorterm),
-                                           linuxConsole ? CursorShapes::Fixed : CursorShapes::Decscusr, *protocol);
+                                           linuxConsole ? CursorShapes::Fixed : CursorShapes::Decscusr, *protocol,
+                                           InsideMultiplexer(environment) ? RowRequest::Never : RowRequest::Ask);
 }
 
 }  // namespace vlma1

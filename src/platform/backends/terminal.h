@@ -24,6 +24,12 @@
 // screen again and repaints everything, and the modes the end restores are
 // then the ones the terminal had at the continue.
 //
+// The screen follows the terminal's size, measured again at every SIGWINCH:
+// centred on black in a larger terminal; in a terminal of 24 rows, which is
+// asked once for a 25th (CSI 8;25;W t) where that can help, 24 of the 25
+// rows as TerminalPainter chooses them; in a smaller one, a request to
+// enlarge it.
+//
 // While the graphics library is in a graphics mode the screen shows its
 // framebuffer instead (see terminal_graphics.h): sixel or kitty images or
 // block symbols, as VLMA1_TERM_GRAPHICS=auto|sixel|kitty|symbols chooses.

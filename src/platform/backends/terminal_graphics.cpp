@@ -70,10 +70,8 @@ TermInfoPtr DetectTerminal(const std::vector<std::string>& environment) {
 }
 
 GraphicsProtocol DetectProtocol(const std::vector<std::string>& environment) {
+  if (InsideMultiplexer(environment)) return GraphicsProtocol::Symbols;
   const std::string_view term = Lookup(environment, "TERM").value_or("");
-  if (Lookup(environment, "TMUX") || Lookup(environment, "STY") || term.starts_with("screen") || term.starts_with("tmux")) {
-    return GraphicsProtocol::Symbols;
-  }
   if (Lookup(environment, "KITTY_WINDOW_ID") || term == "xterm-kitty") return GraphicsProtocol::Kitty;
   const TermInfoPtr info = DetectTerminal(environment);
   if (info && chafa_term_info_have_seq(info.get(), CHAFA_TERM_SEQ_BEGIN_SIXELS)) return GraphicsProtocol::Sixel;
@@ -244,6 +242,11 @@ std::string KittyImage(const std::vector<std::uint8_t>& rgb, int width, int heig
 }
 
 }  // namespace
+
+bool InsideMultiplexer(const std::vector<std::string>& environment) {
+  const std::string_view term = Lookup(environment, "TERM").value_or("");
+  return Lookup(environment, "TMUX") || Lookup(environment, "STY") || term.starts_with("screen") || term.starts_with("tmux");
+}
 
 std::optional<GraphicsProtocol> ChooseGraphicsProtocol(std::string_view setting, const std::vector<std::string>& environment) {
   if (setting.empty() || setting == "auto") return DetectProtocol(environment);

@@ -67,6 +67,11 @@ enum class GraphicsProtocol : std::uint8_t { Symbols, Sixel, Kitty };
 // is a list of NAME=VALUE strings, as `environ`. Nullopt for a bad value.
 std::optional<GraphicsProtocol> ChooseGraphicsProtocol(std::string_view setting, const std::vector<std::string>& environment);
 
+// Whether an environment (NAME=VALUE strings) is inside tmux or screen: TMUX
+// or STY set, or TERM screen* or tmux*. A multiplexer passes neither images
+// nor window operations on to the terminal it runs in.
+bool InsideMultiplexer(const std::vector<std::string>& environment);
+
 // The list of values for messages: "auto, sixel, kitty, symbols".
 inline constexpr std::string_view kGraphicsSettings = "auto, sixel, kitty, symbols";
 

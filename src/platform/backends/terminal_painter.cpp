@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "platform/cp437.h"
 
@@ -20,7 +21,10 @@ constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
 constexpr int kGreyFirst = 8;
 constexpr int kGreyStep = 10;
 
-constexpr std::string_view kEnlargeRequest = "Please enlarge the terminal to 80x25.";
+// The thin arrows that point at the row a 24-row terminal leaves out (the
+// PC's own arrows, characters 25 and 24).
+constexpr char32_t kRowBelowLeftOut = U'\u2193';
+constexpr char32_t kRowAboveLeftOut = U'\u2191';
 
 // The blinking underline and blinking block of DECSCUSR. The PC's hardware
 // cursor blinks, so the terminal's should too.
@@ -44,7 +48,81 @@ void AppendRelativeMove(std::string& out, int count, char final) {
 
 std::size_t Utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
 
+constexpr std::size_t kRowBytes = std::size_t{kTextColumns} * 2;
+
+bool SameRow(const TextScreen& a, int rowA, const TextScreen& b, int rowB) {
+  const std::uint8_t* first = a.data() + static_cast<std::size_t>(rowA) * kRowBytes;
+  return std::equal(first, first + kRowBytes, b.data() + static_cast<std::size_t>(rowB) * kRowBytes);
+}
+
+// A row without a glyph that inks its cell, whatever its colours.
+bool BlankRow(const TextScreen& screen, int row) {
+  for (std::size_t i = static_cast<std::size_t>(row) * kRowBytes; i < static_cast<std::size_t>(row + 1) * kRowBytes; i += 2) {
+    if (InkOf(screen[i]) != GlyphInk::None) return false;
+  }
+  return true;
+}
+
+// Whether `now` is `before` moved up by `shift` rows (down where negative),
+// whatever came in at the edge: every row that stayed on the screen matches.
+bool Moved(const TextScreen& before, const TextScreen& now, int shift) {
+  for (int row = std::max(0, -shift); row < std::min(kTextRows, kTextRows - shift); ++row) {
+    if (!SameRow(now, row, before, row + shift)) return false;
+  }
+  return true;
+}
+
+// Breaks `text` at its spaces into lines of at most `width` characters; a
+// word longer than that is cut.
+std::vector<std::string> BreakLines(std::string_view text, int width) {
+  const std::size_t limit = static_cast<std::size_t>(std::max(width, 1));
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    const std::string_view word = text.substr(at, std::min(end - at, limit));
+    if (!line.empty() && line.size() + 1 + word.size() > limit) {
+      lines.push_back(std::move(line));
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+    at = end + 1;
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
 }  // namespace
+
+std::string EnlargeRequest(TerminalSize seen) {
+  return "Please enlarge the terminal to " + std::to_string(kSmallestTerminal.columns) + "x" + std::to_string(kSmallestTerminal.rows) +
+         " or more (it is " + std::to_string(seen.columns) + "x" + std::to_string(seen.rows) + ").";
+}
+
+// The steps of the rule in terminal_painter.h, in its order.
+ShownRows ChooseShownRows(ShownRows current, const TextScreen& before, const TextScreen& now, std::optional<int> cursorRow) {
+  constexpr int kLast = kTextRows - 1;
+  if (cursorRow == 1) return ShownRows::Upper;
+  if (cursorRow == kTextRows) return ShownRows::Lower;
+
+  const bool topChanged = !SameRow(before, 0, now, 0);
+  const bool bottomChanged = !SameRow(before, kLast, now, kLast);
+  if (!topChanged && !bottomChanged) return current;
+
+  // Forward first, where a screen of repeating rows has moved both ways.
+  for (int shift = 1; shift < kTextRows; ++shift) {
+    if (Moved(before, now, shift)) return ShownRows::Lower;
+  }
+  for (int shift = 1; shift < kTextRows; ++shift) {
+    if (Moved(before, now, -shift)) return ShownRows::Upper;
+  }
+
+  const bool topBlank = BlankRow(now, 0);
+  if (topBlank != BlankRow(now, kLast)) return topBlank ? ShownRows::Lower : ShownRows::Upper;
+  return topChanged ? ShownRows::Upper : ShownRows::Lower;
+}
 
 void AppendColour(std::string& out, int selector, std::uint32_t code, ColourDepth depth) {
   AppendNumber(out, static_cast<std::uint32_t>(selector));
@@ -123,6 +201,15 @@ std::uint8_t NearestXterm256(std::uint8_t red, std::uint8_t green, std::uint8_t 
   return static_cast<std::uint8_t>(best);
 }
 
+TerminalPainter::Layout TerminalPainter::Place() const {
+  Layout layout;
+  layout.rows = size_.rows >= kTextRows ? kTextRows : kTextRows - 1;
+  layout.firstRow = layout.rows == kTextRows || shownRows_ == ShownRows::Upper ? 0 : 1;
+  layout.left = (size_.columns - kTextColumns) / 2;
+  layout.top = (size_.rows - layout.rows) / 2;
+  return layout;
+}
+
 void TerminalPainter::Resize(TerminalSize size) {
   if (size == size_) return;
   size_ = size;
@@ -199,9 +286,18 @@ void TerminalPainter::AppendSgr(const Pen& from, const Pen& to, std::string& out
   out += 'm';
 }
 
-void TerminalPainter::ClearTerminal(std::string& out) {
-  out += "\x1b[0m\x1b[2J";
+// Clears the terminal in its own background, or in black around a screen
+// that does not fill it: the clear takes the pen's background.
+void TerminalPainter::ClearTerminal(Surround surround, std::string& out) {
   pen_ = Pen{};
+  if (surround == Surround::Black) {
+    pen_.background = depth_ == ColourDepth::TrueColour ? 0 : NearestXterm256(0, 0, 0);
+    out += "\x1b[0;";
+    AppendColour(out, 48, pen_.background, depth_);
+    out += "m\x1b[2J";
+  } else {
+    out += "\x1b[0m\x1b[2J";
+  }
   at_.reset();
 }
 
@@ -244,9 +340,9 @@ void TerminalPainter::Write(const Cell& cell, const Cell& ahead, std::string& ou
 // on the same row a little ahead, the unchanged cells in between written over
 // again when that sends fewer bytes.
 void TerminalPainter::Reach(int cell, const Frame& frame, std::string& out) {
-  const int left = (size_.columns - kTextColumns) / 2;
+  const int left = layout_.left;
   const int column = left + cell % kTextColumns;
-  const int row = (size_.rows - kTextRows) / 2 + cell / kTextColumns;
+  const int row = layout_.top + cell / kTextColumns - layout_.firstRow;
   const std::string move = CursorMove(at_, column, row);
   if (move.empty()) return;
 
@@ -281,14 +377,14 @@ void TerminalPainter::PlaceCursor(const VideoState& video, std::string& out) {
   const int end = video.cursorEnd & 0x1F;
   const int column = video.cursorColumn - 1;
   const int row = video.cursorRow - 1;
-  const bool visible = (video.cursorStart & 0x20) == 0 && start <= end && column >= 0 && column < kTextColumns && row >= 0 &&
-                       row < kTextRows;
+  const bool visible = (video.cursorStart & 0x20) == 0 && start <= end && column >= 0 && column < kTextColumns &&
+                       row >= layout_.firstRow && row < layout_.firstRow + layout_.rows;
   if (!visible) {
     ShowCursor(false, out);
     return;
   }
 
-  MoveTo(column + (size_.columns - kTextColumns) / 2, row + (size_.rows - kTextRows) / 2, out);
+  MoveTo(column + layout_.left, row - layout_.firstRow + layout_.top, out);
   const int shape = end - start + 1 <= kUnderlineMaxLines ? kShapeUnderline : kShapeBlock;
   if (shapes_ == CursorShapes::Decscusr && shapeSent_ != shape) {
     out += "\x1b[";
@@ -300,34 +396,69 @@ void TerminalPainter::PlaceCursor(const VideoState& video, std::string& out) {
   ShowCursor(true, out);
 }
 
+// The request, broken into lines where the terminal is narrower than it,
+// each line centred and the lines together centred; rows that do not fit
+// are left out.
 void TerminalPainter::PaintEnlargeRequest(std::string& out) {
-  ClearTerminal(out);
+  ClearTerminal(Surround::TerminalDefault, out);
   ShowCursor(false, out);
-  const std::string_view text = kEnlargeRequest.substr(0, static_cast<std::size_t>(std::max(size_.columns, 0)));
-  MoveTo((size_.columns - static_cast<int>(text.size())) / 2, std::max(size_.rows - 1, 0) / 2, out);
-  out += text;
-  at_.reset();
+  const std::vector<std::string> lines = BreakLines(EnlargeRequest(size_), size_.columns);
+  const int count = static_cast<int>(lines.size());
+  const int top = std::max(size_.rows - count, 0) / 2;
+  for (int k = 0; k < count && top + k < size_.rows; ++k) {
+    const std::string& line = lines[static_cast<std::size_t>(k)];
+    MoveTo((size_.columns - static_cast<int>(line.size())) / 2, top + k, out);
+    out += line;
+    at_.reset();
+  }
   requestShown_ = true;
   screenKnown_ = false;
 }
 
+// The thin arrow at the end of the row beside the row left out, pointing at
+// it, light grey on black through the DAC like the DOS text.
+void TerminalPainter::MarkLeftOutRow(const VideoState& video, Frame& frame) const {
+  const bool lastLeftOut = layout_.firstRow == 0;
+  const int row = lastLeftOut ? kTextRows - 2 : 1;
+  frame[static_cast<std::size_t>(row * kTextColumns + kTextColumns - 1)] =
+      Cell{lastLeftOut ? kRowBelowLeftOut : kRowAboveLeftOut, ColourCode(video, 7), ColourCode(video, 0), Blink::Off};
+}
+
 std::string TerminalPainter::Paint(const VideoState& video) {
+  // The rows a 24-row terminal shows follow the screen even while they are
+  // not shown, so that they are right the moment the terminal has 24 rows.
+  std::optional<int> cursorRow;
+  if ((video.cursorStart & 0x20) == 0 && (video.cursorStart & 0x1F) <= (video.cursorEnd & 0x1F) && video.cursorColumn >= 1 &&
+      video.cursorColumn <= kTextColumns) {
+    cursorRow = video.cursorRow;
+  }
+  shownRows_ = ChooseShownRows(shownRows_, before_, video.text, cursorRow);
+  before_ = video.text;
+
   std::string out;
   if (!Fits()) {
     if (!requestShown_) PaintEnlargeRequest(out);
     return out;
   }
 
-  // The cells whose look differs from what the terminal shows; after a clear
-  // every cell (no look has the glyph 0).
-  const Frame frame = Looks(video);
+  // The cells whose look differs from what the terminal shows; after a clear,
+  // or when the rows shown moved on the terminal, every cell (no look has
+  // the glyph 0).
+  const Layout layout = Place();
+  const bool rowsMoved = layout.firstRow != layout_.firstRow;
+  layout_ = layout;
+  Frame frame = Looks(video);
+  if (layout_.rows < kTextRows) MarkLeftOutRow(video, frame);
   if (!screenKnown_) {
-    ClearTerminal(out);
-    shown_.fill(Cell{U'\0'});
+    const bool surrounded = size_.columns > kTextColumns || size_.rows > layout_.rows;
+    ClearTerminal(surrounded ? Surround::Black : Surround::TerminalDefault, out);
   }
+  if (!screenKnown_ || rowsMoved) shown_.fill(Cell{U'\0'});
   std::array<int, kCells> changed;
   std::size_t count = 0;
-  for (std::size_t i = 0; i < frame.size(); ++i) {
+  const std::size_t firstCell = static_cast<std::size_t>(layout_.firstRow * kTextColumns);
+  const std::size_t endCell = firstCell + static_cast<std::size_t>(layout_.rows * kTextColumns);
+  for (std::size_t i = firstCell; i < endCell; ++i) {
     if (frame[i] != shown_[i]) changed[count++] = static_cast<int>(i);
   }
 

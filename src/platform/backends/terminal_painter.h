@@ -20,8 +20,14 @@
 //   - the shortest cursor move (CUP, or relative moves where they are
 //     shorter; none where the cursor already is), or the unchanged cells in
 //     between written over when that is shorter still;
-//   - the screen centred in a larger terminal, and a short centred request to
-//     enlarge one that is smaller than 80x25;
+//   - the screen centred in a larger terminal, on black (SGR 48 before the
+//     clear, which terminals fill with the pen's background);
+//   - on a terminal of 24 rows, 24 of the 25 rows: rows 1-24 or rows 2-25 as
+//     ChooseShownRows decides from what the screen is doing, the left-out
+//     edge marked by a thin arrow in the last column of the row beside it
+//     (see ChooseShownRows below);
+//   - a short centred request to enlarge a terminal narrower than 80 columns
+//     or shorter than 24 rows, naming the size it has;
 //   - the cursor at its place when the PC shows it, underline or block by its
 //     scan lines (DECSCUSR where the terminal has it), hidden otherwise.
 //
@@ -94,6 +100,42 @@ struct TerminalSize {
   bool operator==(const TerminalSize&) const = default;
 };
 
+// The smallest terminal the screen is shown on: one row short of the PC's,
+// which costs the row ChooseShownRows leaves out.
+inline constexpr TerminalSize kSmallestTerminal{kTextColumns, kTextRows - 1};
+
+// What a terminal too small for the screen shows instead, centred.
+std::string EnlargeRequest(TerminalSize seen);
+
+// The rows of the screen a terminal of 24 rows shows.
+enum class ShownRows : std::uint8_t {
+  Upper,  // rows 1-24; row 25 is left out
+  Lower,  // rows 2-25; row 1 is left out
+};
+
+// The rows a 24-row terminal shows next, from video memory as it was at the
+// last frame (`before`) and as it is now, and the row of the PC's cursor when
+// the PC shows it. The rule keeps in view what the user is looking at: the
+// cursor, the highlighted menu entry, the row being drawn, the prompt.
+//   1. The cursor, where it shows on row 1 or row 25, is in view.
+//   2. Where neither row 1 nor row 25 changed (a palette fade changes
+//      neither: the rule reads the characters and attributes), the choice
+//      stays as it was.
+//   3. A scroll shows the side its new rows came in at: when rows 1 to 25-k
+//      now hold what rows 1+k to 25 held (1 <= k <= 24: a line or a page
+//      forward), rows 2-25; when rows 1+k to 25 hold what rows 1 to 25-k
+//      held (back), rows 1-24.
+//   4. Otherwise a blank row (no glyph with ink) is not shown in place of
+//      one with something on it: when only one of rows 1 and 25 is blank,
+//      the other is shown.
+//   5. Otherwise the one of rows 1 and 25 that changed is shown (a marquee
+//      on the bottom row, a highlight moving along the top bar, a header
+//      that counts); when both changed (a new screen), rows 1-24, where the
+//      magazine keeps its bars and headers. An ANSI piece appears at once
+//      with its prompt on row 25, as a new screen: the prompt's next step,
+//      a frame later, brings rows 2-25.
+ShownRows ChooseShownRows(ShownRows current, const TextScreen& before, const TextScreen& now, std::optional<int> cursorRow);
+
 class TerminalPainter {
  public:
   TerminalPainter(ColourDepth depth, CursorShapes shapes) : depth_(depth), shapes_(shapes) {}
@@ -109,6 +151,11 @@ class TerminalPainter {
 
   // Whether a cursor shape was ever sent (it must then be reset at the end).
   bool CursorShapeSent() const { return shapeEverSent_; }
+
+  // The first row of the screen (1 or 2) that the terminal shows, and how
+  // many: 25, or 24 on a terminal of 24 rows; as of the last Paint.
+  int FirstRowShown() const { return layout_.firstRow + 1; }
+  int RowsShown() const { return layout_.rows; }
 
   // A colour or blink the eye cannot see in a cell.
   static constexpr std::uint32_t kUnseen = 0xFFFFFFFF;
@@ -136,14 +183,26 @@ class TerminalPainter {
     bool operator==(const Pen&) const = default;
   };
 
-  bool Fits() const { return size_.columns >= kTextColumns && size_.rows >= kTextRows; }
+  // Where the screen goes on the terminal: its rows firstRow to
+  // firstRow + rows - 1 (0-based), from terminal cell (left, top).
+  struct Layout {
+    int left = 0;
+    int top = 0;
+    int firstRow = 0;
+    int rows = kTextRows;
+  };
+  enum class Surround : std::uint8_t { TerminalDefault, Black };
+
+  bool Fits() const { return size_.columns >= kSmallestTerminal.columns && size_.rows >= kSmallestTerminal.rows; }
+  Layout Place() const;
   std::uint32_t ColourCode(const VideoState& video, int colourNumber) const;
   void PaintEnlargeRequest(std::string& out);
   using Frame = std::array<Cell, kTextColumns * kTextRows>;
   static Pen Adopt(Pen pen, const Cell& cell);
   void AppendSgr(const Pen& from, const Pen& to, std::string& out) const;
   Frame Looks(const VideoState& video) const;
-  void ClearTerminal(std::string& out);
+  void MarkLeftOutRow(const VideoState& video, Frame& frame) const;
+  void ClearTerminal(Surround surround, std::string& out);
   void MoveTo(int column, int row, std::string& out);
   void Reach(int cell, const Frame& frame, std::string& out);
   std::size_t WriteBytes(const Pen& pen, const Cell& cell) const;
@@ -154,6 +213,9 @@ class TerminalPainter {
   ColourDepth depth_;
   CursorShapes shapes_;
   TerminalSize size_;
+  ShownRows shownRows_ = ShownRows::Upper;
+  TextScreen before_{};  // video memory at the last frame; nothing before the first
+  Layout layout_;        // as the terminal shows the screen
   bool screenKnown_ = false;  // shown_ matches the terminal
   bool requestShown_ = false;
   Frame shown_{};
