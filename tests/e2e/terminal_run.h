@@ -310,6 +310,14 @@ class TerminalRun : public PaneRun {
 // its styles, except that what the program printed on its way out (`printed`,
 // plain lines) follows the old screen's last line.
 inline void ExpectTerminalAsBefore(TerminalRun& run, const std::vector<std::string>& printed = {}) {
+  // tmux reads what the program wrote in its own time, which may be after
+  // the run script has already said it is done: wait until the cursor has
+  // come to where that output leaves it (or the poll gives up, and the
+  // comparisons below say what differs).
+  const std::size_t cursorAt = static_cast<std::size_t>(std::stoi(run.CursorBefore().substr(run.CursorBefore().find(',') + 1)));
+  const std::string cursorAfter = printed.empty() ? run.CursorBefore() : "0," + std::to_string(cursorAt + printed.size());
+  Poll([&] { return run.Query("#{cursor_x},#{cursor_y}") == cursorAfter && run.Query("#{alternate_on}") == "0"; });
+
   EXPECT_EQ(run.ModesAfter(), run.ModesBefore());
   EXPECT_FALSE(run.ModesBefore().empty());
   EXPECT_EQ(run.Query("#{alternate_on}"), "0");
@@ -329,7 +337,7 @@ inline void ExpectTerminalAsBefore(TerminalRun& run, const std::vector<std::stri
       EXPECT_EQ(afterText[row], line < printed.size() ? printed[line] : "") << "row " << row + 1;
     }
   }
-  EXPECT_EQ(run.Query("#{cursor_x},#{cursor_y}"), printed.empty() ? run.CursorBefore() : "0," + std::to_string(cursorRow + printed.size()));
+  EXPECT_EQ(run.Query("#{cursor_x},#{cursor_y}"), cursorAfter);
 }
 
 // A headless snapshot's text as the 25 rows a pane shows.
