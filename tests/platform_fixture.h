@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,8 +21,20 @@
 #include "platform/backends/headless.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
+#include "platform/runtime.h"
 
 namespace vlma1::testing {
+
+// Runs `action`, which must end the program, and returns how it ended.
+inline ProgramEnd EndOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const ProgramEnd& end) {
+    return end;
+  }
+  ADD_FAILURE() << "the program did not end";
+  return ProgramEnd{EndKind::Normal, -1, {}};
+}
 
 class PlatformTest : public ::testing::Test {
  protected:

@@ -53,17 +53,6 @@ void CopyIssue(const fs::path& to, const std::vector<std::string>& without) {
   }
 }
 
-// The snapshot files of a run (screens, pixels, palettes), by name.
-std::vector<std::string> SnapshotFiles(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    const std::string extension = entry.path().extension().string();
-    if (extension == ".scr" || extension == ".raw" || extension == ".pal") names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The one trace line that starts with `part`, or the lines found.
 std::string OnlyLine(const RunResult& run, const std::string& part) {
   std::vector<std::string> lines;

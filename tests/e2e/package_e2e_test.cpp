@@ -90,17 +90,6 @@ std::set<std::string> PackageNames(const std::string& depends) {
   return names;
 }
 
-// The snapshot files of a run (screens, pixels, palettes), by name.
-std::vector<std::string> SnapshotFiles(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    const std::string extension = entry.path().extension().string();
-    if (extension == ".scr" || extension == ".raw" || extension == ".pal") names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 bool OnPath(const std::string& program) { return RunCommand({"sh", "-c", "command -v " + program}).status == 0; }
 
 class PackageTest : public ::testing::Test {

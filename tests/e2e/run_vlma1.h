@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -65,6 +66,17 @@ inline std::filesystem::path MakeRunDir() {
 
 // Extra environment for a run, e.g. {"VLMA1_AUDIO", "wav:out.wav"}.
 using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// The snapshot files of a run (screens, pixels, palettes), by name.
+inline std::vector<std::string> SnapshotFiles(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string extension = entry.path().extension().string();
+    if (extension == ".scr" || extension == ".raw" || extension == ".pal") names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 // Runs the reader `program` with `args` (after the program name) and the key
 // script `keys` in `dir`. A VLMA1_ISSUE of the test's own environment is not

@@ -29,6 +29,8 @@
 namespace vlma1 {
 namespace {
 
+using testing::EndOf;
+
 namespace fs = std::filesystem;
 
 // A folder holding every file of the issue but those in `without`, each file
@@ -61,15 +63,6 @@ void CreateThroughDrive(const std::string& name, const std::string& bytes) {
   file.Close();
 }
 
-ProgramEnd EndOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const ProgramEnd& end) {
-    return end;
-  }
-  ADD_FAILURE() << "the program did not end";
-  return ProgramEnd{EndKind::Normal, -1, {}};
-}
 
 // ---------------------------------------------------------------------------
 // Looking for the issue

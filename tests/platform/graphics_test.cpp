@@ -28,6 +28,8 @@
 namespace vlma1 {
 namespace {
 
+using testing::EndOf;
+
 constexpr const char* kDriverName = "SVGA256";
 constexpr const char* kNotInitialised = "BGI Error: Graphics not initialized (use InitGraph)\n";
 
@@ -45,16 +47,6 @@ void WriteHostFile(const std::filesystem::path& path, const std::string& bytes) 
   out << bytes;
 }
 
-// Runs `action`, which must end the program, and returns how it ended.
-ProgramEnd EndOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const ProgramEnd& end) {
-    return end;
-  }
-  ADD_FAILURE() << "the program did not end";
-  return ProgramEnd{EndKind::Normal, -1, {}};
-}
 
 Rgb DacEntry(const DacPalette& dac, int entry) {
   const auto at = static_cast<std::size_t>(entry) * 3;

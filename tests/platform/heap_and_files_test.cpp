@@ -30,18 +30,10 @@
 namespace vlma1 {
 namespace {
 
+using testing::EndOf;
+
 constexpr char kPlace[] = "LoadScreenFile(\"2.tmp\")";
 
-// Runs `action`, which must end the program, and returns how it ended.
-ProgramEnd EndOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const ProgramEnd& end) {
-    return end;
-  }
-  ADD_FAILURE() << "the program did not end";
-  return ProgramEnd{EndKind::Normal, -1, {}};
-}
 
 void WriteHostFile(const std::string& name, const std::string& bytes) {
   std::ofstream out(name, std::ios::binary);
