@@ -1,5 +1,5 @@
-// The magazine shell: start-up and exit, the selection menus, the snapshot
-// files, the prompt marquee and the built-in screens.
+// The magazine shell: start-up and exit, the selection menus, the screen
+// files and the built-in screens.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,7 @@
 
 namespace vlma1 {
 
-// --- Snapshot files -----------------------------------------
+// --- Screen files -------------------------------------------
 
 // Writes the current text screen to the named file (created or truncated).
 void SaveScreenFile(const std::string& name);

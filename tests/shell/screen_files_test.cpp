@@ -11,7 +11,7 @@
 namespace vlma1 {
 namespace {
 
-class SnapshotFilesTest : public testing::PlatformTest {
+class ScreenFilesTest : public testing::PlatformTest {
  protected:
   static void FillScreen(std::uint8_t seed) {
     for (std::size_t i = 0; i < Video.text.size(); ++i) Video.text[i] = static_cast<std::uint8_t>(i * 7 + seed);
@@ -34,7 +34,7 @@ class SnapshotFilesTest : public testing::PlatformTest {
   }
 };
 
-TEST_F(SnapshotFilesTest, SaveThenLoadGivesTheScreenBackAndLeavesNoFile) {
+TEST_F(ScreenFilesTest, SaveThenLoadGivesTheScreenBackAndLeavesNoFile) {
   FillScreen(3);
   TextScreen saved = Video.text;
   SaveScreenFile("1.tmp");
@@ -48,7 +48,7 @@ TEST_F(SnapshotFilesTest, SaveThenLoadGivesTheScreenBackAndLeavesNoFile) {
   EXPECT_EQ(Heap.Free(), AccountedHeap::kCapacity);
 }
 
-TEST_F(SnapshotFilesTest, SecondSaveReplacesTheFile) {
+TEST_F(ScreenFilesTest, SecondSaveReplacesTheFile) {
   WriteFile("2.tmp", 9000, 'z');
   FillScreen(1);
   SaveScreenFile("2.tmp");
@@ -61,13 +61,13 @@ TEST_F(SnapshotFilesTest, SecondSaveReplacesTheFile) {
   EXPECT_EQ(Video.text, second);
 }
 
-TEST_F(SnapshotFilesTest, OnlyTheFirst4000BytesOfALongerFileAreShown) {
+TEST_F(ScreenFilesTest, OnlyTheFirst4000BytesOfALongerFileAreShown) {
   WriteFile("1.tmp", 4100, 0x41);
   LoadScreenFile("1.tmp");
   EXPECT_EQ(Video.text, [] { TextScreen s; s.fill(0x41); return s; }());
 }
 
-TEST_F(SnapshotFilesTest, FailuresEndTheProgramWithTheScreenUnchanged) {
+TEST_F(ScreenFilesTest, FailuresEndTheProgramWithTheScreenUnchanged) {
   struct Case {
     const char* what;
     std::function<void()> setup;
@@ -100,7 +100,7 @@ TEST_F(SnapshotFilesTest, FailuresEndTheProgramWithTheScreenUnchanged) {
   }
 }
 
-TEST_F(SnapshotFilesTest, AShortFileIsNotDeleted) {
+TEST_F(ScreenFilesTest, AShortFileIsNotDeleted) {
   WriteFile("2.tmp", 10, 'x');
   ExpectRunError([] { LoadScreenFile("2.tmp"); });
   EXPECT_TRUE(std::filesystem::exists("2.tmp"));
