@@ -1,14 +1,10 @@
-// Time and the keyboard buffer go through the active backend. See clock.h.
+// Time goes through the active backend. See clock.h.
 #include "platform/clock.h"
 
 #include "platform/backend.h"
-#include "platform/keyboard.h"
 #include "platform/mod_player.h"
 
 namespace vlma1 {
-
-std::unique_ptr<Backend> ActiveBackend;
-KeyboardBuffer Keyboard;
 
 std::uint64_t NowMs() { return ActiveBackend ? ActiveBackend->NowMs() : 0; }
 
