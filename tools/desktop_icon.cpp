@@ -13,6 +13,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "platform/png_writer.h"
 #include "platform/text_renderer.h"
 #include "platform/video.h"
 

@@ -55,6 +55,7 @@
 #include "ansi/ansi.h"
 #include "picture/picture.h"
 #include "platform/backends/headless.h"
+#include "platform/png_writer.h"
 #include "platform/text_renderer.h"
 #include "reader/reader.h"
 #include "shell/menu_labels.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_renderer.h"
+#include "platform/png_writer.h"
 
 namespace vlma1 {
 namespace {

@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/png_writer.h"
 #include "platform/snapshot.h"
 #include "platform/text_console.h"
 #include "platform/text_renderer.h"

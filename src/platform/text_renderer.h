@@ -8,20 +8,12 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "platform/pc_fonts.h"
+#include "platform/rgb_image.h"
 #include "platform/video.h"
 
 namespace vlma1 {
-
-// A picture as 8-bit red, green, blue triples, row by row from the top left.
-struct RgbImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;  // width * height * 3
-};
 
 // Whether blinking characters are drawn in the phase where they show or where
 // they vanish (their cells then show only the background).
@@ -37,9 +29,5 @@ enum class CursorDrawing { Drawn, Left };
 // The cursor, when drawn and visible, fills its scan lines (start to end of
 // the cursor shape) of its cell in the cell's foreground colour.
 RgbImage RenderTextScreen(const VideoState& video, BlinkPhase phase, CursorDrawing cursor);
-
-// Writes an RGB image as a PNG file. Returns false (errno set where the
-// system gave one) when the file cannot be written.
-bool WritePng(const std::string& path, const RgbImage& image);
 
 }  // namespace vlma1

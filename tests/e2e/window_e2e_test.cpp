@@ -52,6 +52,7 @@
 #include "e2e/virtual_display.h"
 #include "platform/backends/window.h"
 #include "platform/platform.h"
+#include "platform/png_writer.h"
 #include "test_gif.h"
 
 // Xlib last: it defines macros such as None and Status.

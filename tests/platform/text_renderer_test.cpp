@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/png_writer.h"
+
 namespace vlma1 {
 namespace {
 

@@ -57,6 +57,7 @@
 #include "platform/backends/pc_keys.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/png_writer.h"
 #include "platform/runtime.h"
 #include "platform/text_renderer.h"
 #include "platform/video.h"
