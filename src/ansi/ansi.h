@@ -77,12 +77,12 @@ class AnsiCollector {
  public:
   explicit AnsiCollector(AnsiTarget& target) : target_(target) {}
 
-  void FeedByte(std::uint8_t byte);  // AnsiFeedByte
+  void FeedByte(std::uint8_t byte);
   bool Finished() const { return finished_; }
 
  private:
-  void Collect(std::uint8_t byte);  // AnsiCollect
-  void SelectColors();              // AnsiSelectColors
+  void Collect(std::uint8_t byte);
+  void SelectColors();
   void Replay();
   void Append(std::uint8_t byte);
 

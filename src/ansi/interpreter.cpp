@@ -21,7 +21,7 @@ constexpr std::uint8_t kCarriageReturn = 13;
 
 class TextModeTarget final : public AnsiTarget {
  public:
-  void PutChar(std::uint8_t byte) override {  // AnsiPutChar
+  void PutChar(std::uint8_t byte) override {
     int column = Console.CursorColumn();
     int row = Console.CursorRow();
     bool glyph = byte != kBell && byte != kBackspace && byte != kLineFeed && byte != kFormFeed && byte != kCarriageReturn;
