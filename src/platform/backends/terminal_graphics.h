@@ -45,12 +45,15 @@
 //     is repainted whole after graphics.
 //
 // The painter writes nothing itself and never touches the terminal's modes.
+// The symbols are painted by TerminalSymbols (terminal_symbols.h), the images
+// encoded by SixelImage (terminal_sixel.h) and KittyImage (terminal_kitty.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +63,8 @@
 #include "platform/video.h"
 
 namespace vlma1 {
+
+class TerminalSymbols;
 
 enum class GraphicsProtocol : std::uint8_t { Symbols, Sixel, Kitty };
 
@@ -133,23 +138,12 @@ class TerminalGraphicsPainter {
   std::string Leave();
 
  private:
-  struct Chafa;
-  // A symbol cell: its glyph and SGR colour codes (0xRRGGBB, or the xterm index).
-  struct SymbolCell {
-    char32_t glyph = U' ';
-    std::uint32_t foreground = 0;
-    std::uint32_t background = 0;
-    bool operator==(const SymbolCell&) const = default;
-  };
-
-  void PaintSymbols(const GraphicsState& graphics, const DacPalette& dac, GraphicsPlacement place, bool whole, std::string& out);
   void PaintImage(const GraphicsState& graphics, const DacPalette& dac, GraphicsPlacement place, bool whole, std::string& out);
 
   GraphicsProtocol protocol_;
-  ColourDepth depth_;
   TerminalSize size_;
   TerminalPixels pixels_;
-  std::unique_ptr<Chafa> chafa_;
+  std::unique_ptr<TerminalSymbols> symbols_;
 
   bool showing_ = false;
   bool screenKnown_ = false;  // the terminal shows the frame below
@@ -158,8 +152,14 @@ class TerminalGraphicsPainter {
   int width_ = 0;
   int height_ = 0;
   DacPalette dac_{};
-  std::vector<SymbolCell> cells_;  // symbols: what each cell of the placement shows
 };
+
+// Palette indexes through the DAC, as `channels` bytes a pixel (3: RGB;
+// 4: RGBA, opaque), for the symbol painter and the kitty encoder.
+std::vector<std::uint8_t> ThroughDac(std::span<const std::uint8_t> indexes, const DacPalette& dac, std::size_t channels);
+
+// Appends CUP to a 0-based cell, always in its full form.
+void AppendMoveTo(std::string& out, int column, int row);
 
 // One present of the terminal backend: the picture while `graphics` is
 // active; otherwise the text screen, repainted whole when a picture was shown.
