@@ -3,6 +3,8 @@
 #   make test  installs what is missing, builds, and runs every test
 BUILD ?= build
 ARGS ?=
+# Passed to every cmake configure step: CI gives -DVLMA1_WERROR=ON (.ci/run).
+CMAKE_ARGS ?=
 
 .PHONY: all deps deps-web deps-test configure run test test-deps test-sanitize test-sanitize-build web serve install deb fuzz fuzz-coverage clean
 
@@ -19,7 +21,7 @@ deps-test:
 	@scripts/install-deps test
 
 configure: deps
-	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja
+	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS)
 
 # The reader ends with exit code 1 on every normal way out, as the DOS
 # original did; make takes that as success and passes any other code on.
@@ -45,7 +47,7 @@ WEB_OUT ?= $(BUILD)/web
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 web: all deps-web
 	@$(WEB_ENV) scripts/build-libxmp-wasm $(BUILD)/libxmp-wasm
-	@test -f $(WEB_BUILD)/build.ninja || $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	@test -f $(WEB_BUILD)/build.ninja || $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) \
 	  -DVLMA1_NATIVE_BUILD=$(abspath $(BUILD)) -DVLMA1_LIBXMP_WASM=$(abspath $(BUILD))/libxmp-wasm -DVLMA1_WEB_OUT=$(abspath $(WEB_OUT))
 	$(WEB_ENV) cmake --build $(WEB_BUILD)
 
@@ -72,7 +74,7 @@ deb: all
 # on some systems) are suppressed: tests/sanitizer/lsan.supp.
 SANITIZE_BUILD ?= build-sanitize
 test-sanitize-build: deps
-	@test -f $(SANITIZE_BUILD)/build.ninja || cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DVLMA1_SANITIZE=ON
+	@test -f $(SANITIZE_BUILD)/build.ninja || cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DVLMA1_SANITIZE=ON $(CMAKE_ARGS)
 	cmake --build $(SANITIZE_BUILD)
 
 test-sanitize: test-sanitize-build
@@ -86,7 +88,7 @@ test-sanitize: test-sanitize-build
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME ?= 60
 FUZZ_JOBS ?= 1
-FUZZ_CMAKE = CC=clang CXX=clang++ cmake -S . -G Ninja -DVLMA1_FUZZ=ON -DBUILD_TESTING=OFF
+FUZZ_CMAKE = CC=clang CXX=clang++ cmake -S . -G Ninja -DVLMA1_FUZZ=ON -DBUILD_TESTING=OFF $(CMAKE_ARGS)
 fuzz: deps
 	@test -f $(FUZZ_BUILD)/build.ninja || $(FUZZ_CMAKE) -B $(FUZZ_BUILD)
 	@test -f $(FUZZ_BUILD)/undefined/build.ninja || $(FUZZ_CMAKE) -B $(FUZZ_BUILD)/undefined -DVLMA1_FUZZ_SANITIZERS=undefined
