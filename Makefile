@@ -112,5 +112,7 @@ fuzz-coverage: deps-fuzz
 	cmake --build $(FUZZ_BUILD)/coverage --target vlma1-fuzz
 	fuzz/coverage $(FUZZ_BUILD)/coverage $(FUZZ_BUILD)/fuzz/corpus
 
+# Every tree the targets above make; node_modules in tests/web stays, as npm
+# ci replaces it whenever its lock file changes.
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD) $(WEB_OUT) $(SANITIZE_BUILD) $(FUZZ_BUILD)
