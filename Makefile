@@ -3,14 +3,20 @@
 #   make test  installs what is missing, builds, and runs every test
 BUILD ?= build
 ARGS ?=
+# Passed to every cmake configure step: CI gives -DVLMA1_WERROR=ON (.ci/run).
+CMAKE_ARGS ?=
+# Whether $(BUILD) builds the tests and benchmarks: make test turns it on (for
+# itself and what it builds first), and a tree that has them keeps them.
+TESTS = OFF
 
-.PHONY: all deps deps-web deps-test configure run test test-deps test-sanitize test-sanitize-build web serve install deb fuzz fuzz-coverage clean
+.PHONY: all deps deps-web deps-test deps-fuzz configure run test test-deps test-sanitize test-sanitize-build web serve install deb fuzz fuzz-coverage clean
 
 all: configure
 	cmake --build $(BUILD)
 
+# What building and running need, and with TESTS=ON what the tests need.
 deps:
-	@scripts/install-deps
+	@scripts/install-deps $(if $(filter ON,$(TESTS)),test,run)
 
 deps-web:
 	@scripts/install-deps web
@@ -18,14 +24,20 @@ deps-web:
 deps-test:
 	@scripts/install-deps test
 
+deps-fuzz:
+	@scripts/install-deps fuzz
+
 configure: deps
-	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja
+	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=$(TESTS) $(CMAKE_ARGS)
+	@test $(TESTS) = OFF || grep -qx 'BUILD_TESTING:BOOL=ON' $(BUILD)/CMakeCache.txt || \
+	  cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=ON $(CMAKE_ARGS)
 
 # The reader ends with exit code 1 on every normal way out, as the DOS
 # original did; make takes that as success and passes any other code on.
 run: all
 	cd $(BUILD)/issue && ../vlma1 $(ARGS); status=$$?; test $$status -eq 1 || exit $$status
 
+test: TESTS = ON
 test: all web test-deps
 	ctest --test-dir $(BUILD) --output-on-failure -j2
 
@@ -45,7 +57,7 @@ WEB_OUT ?= $(BUILD)/web
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 web: all deps-web
 	@$(WEB_ENV) scripts/build-libxmp-wasm $(BUILD)/libxmp-wasm
-	@test -f $(WEB_BUILD)/build.ninja || $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	@test -f $(WEB_BUILD)/build.ninja || $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) \
 	  -DVLMA1_NATIVE_BUILD=$(abspath $(BUILD)) -DVLMA1_LIBXMP_WASM=$(abspath $(BUILD))/libxmp-wasm -DVLMA1_WEB_OUT=$(abspath $(WEB_OUT))
 	$(WEB_ENV) cmake --build $(WEB_BUILD)
 
@@ -71,8 +83,8 @@ deb: all
 # build tree of its own. Only libdbus's own leaks (reached through SDL's window
 # on some systems) are suppressed: tests/sanitizer/lsan.supp.
 SANITIZE_BUILD ?= build-sanitize
-test-sanitize-build: deps
-	@test -f $(SANITIZE_BUILD)/build.ninja || cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DVLMA1_SANITIZE=ON
+test-sanitize-build: deps-test
+	@test -f $(SANITIZE_BUILD)/build.ninja || cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DVLMA1_SANITIZE=ON $(CMAKE_ARGS)
 	cmake --build $(SANITIZE_BUILD)
 
 test-sanitize: test-sanitize-build
@@ -86,8 +98,8 @@ test-sanitize: test-sanitize-build
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME ?= 60
 FUZZ_JOBS ?= 1
-FUZZ_CMAKE = CC=clang CXX=clang++ cmake -S . -G Ninja -DVLMA1_FUZZ=ON -DBUILD_TESTING=OFF
-fuzz: deps
+FUZZ_CMAKE = CC=clang CXX=clang++ cmake -S . -G Ninja -DVLMA1_FUZZ=ON -DBUILD_TESTING=OFF $(CMAKE_ARGS)
+fuzz: deps-fuzz
 	@test -f $(FUZZ_BUILD)/build.ninja || $(FUZZ_CMAKE) -B $(FUZZ_BUILD)
 	@test -f $(FUZZ_BUILD)/undefined/build.ninja || $(FUZZ_CMAKE) -B $(FUZZ_BUILD)/undefined -DVLMA1_FUZZ_SANITIZERS=undefined
 	cmake --build $(FUZZ_BUILD) --target vlma1-fuzz
@@ -95,10 +107,12 @@ fuzz: deps
 	FUZZ_JOBS=$(FUZZ_JOBS) fuzz/run $(FUZZ_BUILD) $(FUZZ_TIME)
 
 # The lines of each target's own sources that its corpus reaches.
-fuzz-coverage: deps
+fuzz-coverage: deps-fuzz
 	@test -f $(FUZZ_BUILD)/coverage/build.ninja || $(FUZZ_CMAKE) -B $(FUZZ_BUILD)/coverage -DVLMA1_FUZZ_COVERAGE=ON
 	cmake --build $(FUZZ_BUILD)/coverage --target vlma1-fuzz
 	fuzz/coverage $(FUZZ_BUILD)/coverage $(FUZZ_BUILD)/fuzz/corpus
 
+# Every tree the targets above make; node_modules in tests/web stays, as npm
+# ci replaces it whenever its lock file changes.
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD) $(WEB_OUT) $(SANITIZE_BUILD) $(FUZZ_BUILD)
