@@ -25,6 +25,7 @@ import {
   waitForEnd,
   waitForFile,
   waitForStillScreen,
+  watchExitCodes,
 } from '../../tests/web/harness.mjs';
 import { kTimedTour } from '../../tests/web/scripts.mjs';
 
@@ -45,38 +46,6 @@ function table(rows) {
 
 const verdict = (met) => (met ? 'goal met' : 'OVER GOAL');
 
-// Records, on the page's own clock, when window.vlma1.exitCode first
-// becomes a number, however the page sets it.
-function watchExit() {
-  let current;
-  const hook = (object) => {
-    if (!object || typeof object !== 'object') return;
-    let value = object.exitCode;
-    try {
-      Object.defineProperty(object, 'exitCode', {
-        configurable: true,
-        enumerable: true,
-        get: () => value,
-        set: (v) => {
-          value = v;
-          if (typeof v === 'number' && window.__vlma1ExitAt === undefined) window.__vlma1ExitAt = performance.now();
-        },
-      });
-    } catch {}
-  };
-  try {
-    Object.defineProperty(window, 'vlma1', {
-      configurable: true,
-      enumerable: true,
-      get: () => current,
-      set: (object) => {
-        current = object;
-        hook(object);
-      },
-    });
-  } catch {}
-}
-
 // Every file a page asked for, path -> status, into `requested`.
 function recordRequests(page, requested) {
   page.on('response', (response) => requested.set(new URL(response.url()).pathname, response.status()));
@@ -87,13 +56,13 @@ async function tourOnPage(browser, server, requested) {
   const { page, close } = await openPage(browser);
   recordRequests(page, requested);
   try {
-    await page.evaluateOnNewDocument(watchExit);
+    await page.evaluateOnNewDocument(watchExitCodes);
     const started = Date.now();
     await page.goto(pageUrl(server, { keys: kTimedTour, args: '1' }), { waitUntil: 'load' });
     const exitCode = await waitForEnd(page, 600_000);
     const polledMs = Date.now() - started;
     const times = await page.evaluate(() => ({
-      exitAt: window.__vlma1ExitAt,
+      exitAt: window.__vlma1ExitCodes.values.find((entry) => typeof entry.value === 'number')?.at,
       // The run starts once the page has everything it loads before it.
       loadedAt: Math.max(0, ...performance.getEntriesByType('resource').map((entry) => entry.responseEnd)),
     }));

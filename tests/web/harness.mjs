@@ -438,3 +438,46 @@ export function median(values) {
   const middle = Math.floor(sorted.length / 2);
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
+
+// Runs in the page: records in window.__vlma1ExitCodes every value
+// window.vlma1.exitCode takes, with the page's clock when it took it,
+// whether the page sets it on window.vlma1 or replaces window.vlma1. Works
+// before the page has loaded (evaluateOnNewDocument) and after.
+export function watchExitCodes() {
+  const watch = { values: [], notes: [] };
+  window.__vlma1ExitCodes = watch;
+  const record = (value) => watch.values.push({ value, at: performance.now() });
+  const hook = (object) => {
+    if (!object || typeof object !== 'object') return;
+    let value = object.exitCode;
+    try {
+      Object.defineProperty(object, 'exitCode', {
+        configurable: true,
+        enumerable: true,
+        get: () => value,
+        set: (v) => {
+          value = v;
+          record(v);
+        },
+      });
+    } catch (error) {
+      watch.notes.push(`exitCode not watchable: ${error.message}`);
+    }
+  };
+  let current = window.vlma1;
+  hook(current);
+  try {
+    Object.defineProperty(window, 'vlma1', {
+      configurable: true,
+      enumerable: true,
+      get: () => current,
+      set: (object) => {
+        if (current !== undefined) record(object?.exitCode);
+        current = object;
+        hook(object);
+      },
+    });
+  } catch (error) {
+    watch.notes.push(`window.vlma1 not watchable: ${error.message}`);
+  }
+}

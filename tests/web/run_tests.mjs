@@ -22,6 +22,7 @@ import {
   waitForFile,
   waitForScreenChanges,
   waitForStillScreen,
+  watchExitCodes,
 } from './harness.mjs';
 import { kSnapshotScripts } from './scripts.mjs';
 
@@ -232,41 +233,8 @@ async function readAgain({ browser, server, options }) {
     // Every value exitCode takes from now on, whether the page sets it on
     // window.vlma1 or replaces window.vlma1; and a snapshot of our own that
     // a fresh run must not keep.
+    await page.evaluate(watchExitCodes);
     await page.evaluate(() => {
-      const watch = { values: [], notes: [] };
-      window.__vlma1Watch = watch;
-      const hook = (object) => {
-        if (!object) return;
-        let value = object.exitCode;
-        try {
-          Object.defineProperty(object, 'exitCode', {
-            configurable: true,
-            enumerable: true,
-            get: () => value,
-            set: (v) => {
-              value = v;
-              watch.values.push(v);
-            },
-          });
-        } catch (error) {
-          watch.notes.push(`exitCode not watchable: ${error.message}`);
-        }
-      };
-      hook(window.vlma1);
-      let current = window.vlma1;
-      try {
-        Object.defineProperty(window, 'vlma1', {
-          configurable: true,
-          get: () => current,
-          set: (object) => {
-            watch.values.push(object?.exitCode);
-            current = object;
-            hook(object);
-          },
-        });
-      } catch (error) {
-        watch.notes.push(`window.vlma1 not watchable: ${error.message}`);
-      }
       window.vlma1.snapshots.__before_read_again = {};
     });
     await page.click('#read-again');
@@ -282,11 +250,12 @@ async function readAgain({ browser, server, options }) {
       const state = await page.evaluate(() => ({
         exitCode: window.vlma1?.exitCode,
         snapshots: Object.keys(window.vlma1?.snapshots ?? {}),
-        watch: window.__vlma1Watch,
+        watch: window.__vlma1ExitCodes,
       }));
       return [...problems, `after #read-again no second run ended with fresh snapshots within 120 s: ${JSON.stringify(state)}`, ...first.log];
     }
-    const watch = await page.evaluate(() => window.__vlma1Watch);
+    const watch = await page.evaluate(() => window.__vlma1ExitCodes);
+    watch.values = watch.values.map((entry) => entry.value);
     const reset = watch.values.indexOf(null);
     if (reset < 0 || !watch.values.slice(reset + 1).some((v) => typeof v === 'number')) {
       const notes = watch.notes.length ? ` (${watch.notes.join('; ')})` : '';
