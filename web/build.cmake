@@ -14,27 +14,31 @@ foreach(setting VLMA1_NATIVE_BUILD VLMA1_LIBXMP_WASM VLMA1_WEB_OUT)
   endif()
 endforeach()
 
-file(GLOB VLMA1_WEB_SOURCES CONFIGURE_DEPENDS
-  src/platform/*.cpp src/console/*.cpp src/shell/*.cpp src/shell/screens/*.cpp
-  src/ansi/*.cpp src/reader/*.cpp src/picture/*.cpp)
-# What the page does instead: no PNG files, no SDL, snapshots to the page.
-list(REMOVE_ITEM VLMA1_WEB_SOURCES
+# The same layers as the native program (cmake/layers.cmake), with the
+# platform the page needs: no PNG files, no SDL, no window or terminal, and
+# snapshots and sound handed to the page.
+file(GLOB VLMA1_WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
+list(REMOVE_ITEM VLMA1_WEB_PLATFORM_SOURCES
   ${CMAKE_SOURCE_DIR}/src/platform/png_writer.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/snapshot_files.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/host_audio_sdl.cpp)
-list(APPEND VLMA1_WEB_SOURCES
+list(APPEND VLMA1_WEB_PLATFORM_SOURCES
   src/platform/backends/headless.cpp src/platform/backends/key_script.cpp src/platform/backends/frame_source.cpp
   src/platform/backends/pc_keys.cpp src/platform/backends/web.cpp src/platform/backends/web_audio.cpp
-  src/platform/backends/web_snapshot.cpp src/main.cpp
-  ${VLMA1_NATIVE_BUILD}/generated/screen_data.cpp
-  ${VLMA1_NATIVE_BUILD}/generated/menu_labels.cpp
+  src/platform/backends/web_snapshot.cpp
   ${VLMA1_NATIVE_BUILD}/generated/vga_glyphs.cpp)
+add_compile_options(-fexceptions)
+include(cmake/layers.cmake)
+vlma1_program_layers(PLATFORM_SOURCES ${VLMA1_WEB_PLATFORM_SOURCES}
+  SCREEN_DATA ${VLMA1_NATIVE_BUILD}/generated/screen_data.cpp
+  LABELS ${VLMA1_NATIVE_BUILD}/generated/menu_labels.cpp)
+target_include_directories(vlma1_platform PRIVATE ${VLMA1_LIBXMP_WASM}/include)
+target_link_libraries(vlma1_platform PRIVATE ${VLMA1_LIBXMP_WASM}/lib/libxmp.a)
 
-add_executable(vlma1-web ${VLMA1_WEB_SOURCES})
+add_executable(vlma1-web src/main.cpp)
 set_target_properties(vlma1-web PROPERTIES OUTPUT_NAME vlma1 SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${VLMA1_WEB_OUT})
-target_include_directories(vlma1-web PRIVATE ${CMAKE_SOURCE_DIR}/src ${VLMA1_LIBXMP_WASM}/include)
-target_compile_options(vlma1-web PRIVATE ${VLMA1_WARNINGS} -fexceptions)
-target_link_libraries(vlma1-web PRIVATE ${VLMA1_LIBXMP_WASM}/lib/libxmp.a)
+target_compile_options(vlma1-web PRIVATE ${VLMA1_WARNINGS})
+target_link_libraries(vlma1-web PRIVATE vlma1_shell)
 # Asyncify lets a wait inside the program give control back to the browser;
 # the program is started by the page (vlma1_read) and may be started again
 # in a new instance (MODULARIZE) for "Read again".

@@ -281,6 +281,7 @@ void StopPlayback() {
 }
 
 std::uint16_t StartOutput(std::unique_ptr<Player> player) {
+  AtEveryWake(MusicCatchUp);  // the output is fed, or the file written, as time passes
   if (music.output == AudioOutput::WavFile) {
     if (!music.wav.Open(music.wavPath, music.rate, player->Channels())) return kMusicCannotStart;
   } else {

@@ -50,8 +50,8 @@ void MusicStop();
 bool MusicIsPlaying();
 
 // Brings a WAV output up to the clock: the samples that the time passed
-// since MusicStart calls for are mixed and written. Called by the platform
-// whenever time has passed.
+// since MusicStart calls for are mixed and written, and the host's output
+// is fed. Registered with the clock (AtEveryWake) when an output opens.
 void MusicCatchUp();
 
 // Forgets devices and volumes and stops anything playing (tests).

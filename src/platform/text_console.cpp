@@ -8,7 +8,6 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "platform/mod_player.h"
 #include "platform/trace.h"
 #include "platform/video.h"
 
@@ -154,7 +153,7 @@ bool TextConsole::KeyWaiting(KeyCheck check) {
 std::uint8_t TextConsole::ReadKey() {
   if (Keyboard.bytes.empty() && ActiveBackend) ActiveBackend->LookForKey();
   while (Keyboard.bytes.empty() && ActiveBackend) ActiveBackend->WaitForKey();
-  MusicCatchUp();
+  RunWakeHooks();
   std::uint8_t key = 0;
   if (!Keyboard.bytes.empty()) {
     key = Keyboard.bytes.front();

@@ -19,7 +19,7 @@
 #include <cstdio>
 
 #include "reader/reader.h"
-#include "shell/screens/screens.h"
+#include "screens/screens.h"
 
 namespace vlma1 {
 

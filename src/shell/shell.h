@@ -12,7 +12,7 @@
 #include "console/console.h"
 #include "picture/picture.h"
 #include "reader/reader.h"
-#include "shell/screens/screens.h"
+#include "screens/screens.h"
 
 namespace vlma1 {
 

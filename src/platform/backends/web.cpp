@@ -22,6 +22,7 @@
 #include "platform/backends/frame_source.h"
 #include "platform/backends/headless.h"
 #include "platform/backends/pc_keys.h"
+#include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/mod_player.h"
 #include "platform/runtime.h"
@@ -119,7 +120,7 @@ class WebBackend final : public Backend {
     for (;;) {
       TakeKeys();
       OfferFrame();
-      MusicCatchUp();
+      RunWakeHooks();
       if (!deadline && !Keyboard.bytes.empty()) return;
       const double now = SinceStartMs();
       if (deadline && now >= *deadline) return;

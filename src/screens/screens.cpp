@@ -1,9 +1,9 @@
 // The built-in screens: seven 4006-byte resources compiled from the sources
-// in shell/screens by vlma1-screens. The program never reads a resource's
+// in src/screens by vlma1-screens. The program never reads a resource's
 // header; it copies the 4000 cell bytes after it into video memory.
 #include <algorithm>
 
-#include "shell/screens/screens.h"
+#include "screens/screens.h"
 
 namespace vlma1 {
 
