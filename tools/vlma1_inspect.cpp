@@ -44,12 +44,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <span>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ansi/ansi.h"
@@ -81,6 +84,28 @@ struct Failure {
 };
 
 constexpr int kUnreadable = 2;
+
+struct Command;
+
+// One form of the command line, its options taken out: what a command is
+// given to run.
+struct Invocation {
+  const Command* command = nullptr;
+  std::vector<std::string> operands;
+  std::map<std::string, std::string, std::less<>> options;  // a flag's value is empty
+
+  bool Has(std::string_view option) const { return options.contains(option); }
+  std::string Option(std::string_view option) const {
+    const auto found = options.find(option);
+    return found == options.end() ? std::string() : found->second;
+  }
+  // An output path, made absolute: the picture commands change folder.
+  std::string PathOption(std::string_view option) const { return Has(option) ? fs::absolute(Option(option)).string() : std::string(); }
+  // The issue folder given as operand `index`, or the current one.
+  fs::path DirAt(std::size_t index) const { return index < operands.size() ? fs::path(operands[index]) : fs::path("."); }
+  // The command's usage line, as the failure of a call it cannot take.
+  Failure Usage() const;
+};
 
 // The issue folder itself must be there: without it every file would seem empty.
 fs::path IssueFile(const fs::path& dir, const std::string& name) {
@@ -317,28 +342,18 @@ RgbImage StoredRowsAsImage(BlinkMode blink) {
   return image;
 }
 
-void InspectAnsi(std::vector<std::string> args) {
-  std::string txt, png;
-  BlinkMode blink = BlinkMode::Blink;
-  for (std::size_t i = 0; i < args.size();) {
-    if ((args[i] == "--txt" || args[i] == "--png") && i + 1 < args.size()) {
-      (args[i] == "--txt" ? txt : png) = args[i + 1];
-      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-    } else if (args[i] == "--ice") {
-      blink = BlinkMode::BrightBackground;
-      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
-      ++i;
-    }
-  }
-  if (args.empty() || args.size() > 2) throw Failure{"usage: vlma1-inspect ansi ITEM|FILE.ans [DIR] [--txt OUT] [--png OUT] [--ice]"};
-  PlayPiece(args[0], args.size() == 2 ? args[1] : ".");
+int InspectAnsi(const Invocation& call) {
+  const std::string txt = call.Option("--txt");
+  const std::string png = call.Option("--png");
+  const BlinkMode blink = call.Has("--ice") ? BlinkMode::BrightBackground : BlinkMode::Blink;
+  PlayPiece(call.operands[0], call.DirAt(1));
   std::string text = StoredRowsAsText();
   if (txt.empty() && png.empty()) std::cout << text;
   if (!txt.empty() && !(std::ofstream(txt, std::ios::binary) << text)) throw Failure{txt + ": cannot write"};
   if (!png.empty() && !WritePng(png, StoredRowsAsImage(blink))) throw Failure{png + ": cannot write"};
   if (!txt.empty() || !png.empty()) std::cout << RowCount << " rows\n";
   ReleaseRowStore();
+  return 0;
 }
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
@@ -399,11 +414,12 @@ struct PictureSource {
 };
 
 // Works out the source and the mode from ITEM [DIR] | FILE.gif and --mode.
-PictureSource ChoosePicture(const std::vector<std::string>& args, const std::string& modeText) {
+PictureSource ChoosePicture(const Invocation& call) {
+  const std::vector<std::string>& args = call.operands;
   PictureSource source;
   if (IsNumber(args[0])) {
     const PictureItem& picture = PictureByNumber(args[0]);
-    source.archive = fs::absolute(IssueFile(args.size() == 2 ? args[1] : ".", kPictureArchive));
+    source.archive = fs::absolute(IssueFile(call.DirAt(1), kPictureArchive));
     if (!fs::exists(source.archive)) throw Failure{source.archive.string() + ": no such file", kUnreadable};
     source.offset = picture.offset;
     source.mode = picture.largestMode;
@@ -419,7 +435,7 @@ PictureSource ChoosePicture(const std::vector<std::string>& args, const std::str
       source.mode = static_cast<int>(kSvgaModes.size()) - 1;
     }
   }
-  if (!modeText.empty()) source.mode = ParseMode(modeText);
+  if (call.Has("--mode")) source.mode = ParseMode(call.Option("--mode"));
   return source;
 }
 
@@ -457,22 +473,11 @@ void OpenPicture(GifPicture& picture, const PictureSource& source) {
   picture.Mode = static_cast<std::int16_t>(source.mode);
 }
 
-void RenderPicture(std::vector<std::string> args) {
-  std::string png, raw, modeText;
-  for (std::size_t i = 0; i < args.size();) {
-    if ((args[i] == "--png" || args[i] == "--raw" || args[i] == "--mode") && i + 1 < args.size()) {
-      (args[i] == "--png" ? png : args[i] == "--raw" ? raw : modeText) = args[i + 1];
-      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-    } else {
-      ++i;
-    }
-  }
-  if (args.empty() || args.size() > 2 || (png.empty() && raw.empty())) {
-    throw Failure{"usage: vlma1-inspect picture ITEM [DIR] | FILE.gif --png OUT [--raw OUT] [--mode M]"};
-  }
-  const PictureSource source = ChoosePicture(args, modeText);
-  png = png.empty() ? png : fs::absolute(png).string();
-  raw = raw.empty() ? raw : fs::absolute(raw).string();
+int RenderPicture(const Invocation& call) {
+  if (!call.Has("--png") && !call.Has("--raw")) throw call.Usage();
+  const PictureSource source = ChoosePicture(call);
+  const std::string png = call.PathOption("--png");
+  const std::string raw = call.PathOption("--raw");
 
   ResetPlatform();
   ActiveBackend = std::make_unique<HeadlessBackend>(std::vector<ScriptItem>{});
@@ -491,26 +496,19 @@ void RenderPicture(std::vector<std::string> args) {
   std::cout << picture->ImageWidth << "x" << picture->ImageHeight << " in mode " << source.mode << " (" << Graphics.width << "x"
             << Graphics.height << "), status " << picture->Status << "\n";
   CloseGraph();
+  return 0;
 }
 
 // Draws a piece's miniature with the reader's own renderer, in the private
 // driver folder, the archive read from the issue's folder.
-void RenderMiniature(std::vector<std::string> args) {
-  std::string png, raw;
-  for (std::size_t i = 0; i < args.size();) {
-    if ((args[i] == "--png" || args[i] == "--raw") && i + 1 < args.size()) {
-      (args[i] == "--png" ? png : raw) = fs::absolute(args[i + 1]).string();
-      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-    } else {
-      ++i;
-    }
-  }
-  if (args.empty() || args.size() > 2 || (png.empty() && raw.empty())) {
-    throw Failure{"usage: vlma1-inspect miniature ITEM [DIR] --png OUT [--raw OUT]"};
-  }
-  const AnsiPiece* piece = IsNumber(args[0]) ? FindAnsiPiece(std::stoi(args[0])) : nullptr;
-  if (piece == nullptr) throw Failure{"no ANSI item " + args[0] + " (2 to 7, 9 to 19)"};
-  const fs::path archive = fs::absolute(fs::path(args.size() == 2 ? args[1] : ".") / kAnsiArchive);
+int RenderMiniature(const Invocation& call) {
+  if (!call.Has("--png") && !call.Has("--raw")) throw call.Usage();
+  const std::string png = call.PathOption("--png");
+  const std::string raw = call.PathOption("--raw");
+  const std::string& item = call.operands[0];
+  const AnsiPiece* piece = IsNumber(item) ? FindAnsiPiece(std::stoi(item)) : nullptr;
+  if (piece == nullptr) throw Failure{"no ANSI item " + item + " (2 to 7, 9 to 19)"};
+  const fs::path archive = fs::absolute(call.DirAt(1) / kAnsiArchive);
   if (!fs::exists(archive)) {
     std::cerr << "vlma1-inspect: " << archive.string() << ": no such file\n";
     std::exit(2);
@@ -530,21 +528,12 @@ void RenderMiniature(std::vector<std::string> args) {
   }
   std::cout << "item " << piece->item << ": 320x200\n";
   CloseGraph();
+  return 0;
 }
 
 // Shows a picture with the reader's own viewer on the display it would use.
-int ViewPicture(std::vector<std::string> args) {
-  std::string modeText;
-  for (std::size_t i = 0; i < args.size();) {
-    if (args[i] == "--mode" && i + 1 < args.size()) {
-      modeText = args[i + 1];
-      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-    } else {
-      ++i;
-    }
-  }
-  if (args.empty() || args.size() > 2) throw Failure{"usage: vlma1-inspect view ITEM [DIR] | FILE.gif [--mode M]"};
-  const PictureSource source = ChoosePicture(args, modeText);
+int ViewPicture(const Invocation& call) {
+  const PictureSource source = ChoosePicture(call);
   if (const char* snaps = std::getenv("VLMA1_SNAP_DIR"); snaps != nullptr && *snaps != '\0') {
     setenv("VLMA1_SNAP_DIR", fs::absolute(snaps).c_str(), 1);
   }
@@ -593,81 +582,143 @@ void Extract(const fs::path& dir, const fs::path& outDir) {
   std::cout << AnsiPieces.size() << " pieces and " << kPictureItems.size() << " pictures written to " << outDir.string() << "\n";
 }
 
-constexpr const char* kHelp =
-    "vlma1-inspect [DIR]                         lists every text record of the issue in DIR\n"
-    "vlma1-inspect text KIND RECORD [DIR]        prints one text as UTF-8 (KIND: articles, poems, stories)\n"
-    "vlma1-inspect export-text OUT_DIR [DIR]     writes every text as a UTF-8 file\n"
-    "vlma1-inspect export-html OUT.html [DIR]    writes every text on one HTML page\n"
-    "vlma1-inspect ansi ITEM|FILE.ans [DIR] [--txt OUT] [--png OUT] [--ice]\n"
-    "                                            plays an ANSI piece through the magazine's interpreter\n"
-    "vlma1-inspect pictures [DIR]                lists the pictures of the archive\n"
-    "vlma1-inspect picture ITEM [DIR]|FILE.gif --png OUT [--raw OUT] [--mode M]\n"
-    "                                            renders a picture as graphics mode M shows it\n"
-    "vlma1-inspect miniature ITEM [DIR] --png OUT [--raw OUT]\n"
-    "                                            draws an ANSI piece's 320x200 miniature\n"
-    "vlma1-inspect view ITEM [DIR]|FILE.gif [--mode M]\n"
-    "                                            shows a picture on the reader's display\n"
-    "vlma1-inspect extract OUT_DIR [DIR]         writes every ANSI piece as .ans, every picture as .gif\n"
-    "vlma1-inspect --help                        prints this text\n"
-    "DIR defaults to the current directory. Exit status: 0 done, 1 wrong arguments or a failure,\n"
-    "2 an unknown option or one without its value, or a missing or unreadable folder or data file.\n";
+// Every form of the command line: the help text, the usage lines and the
+// dispatch all come from this table.
+struct Command {
+  std::string_view name;      // empty for the listing, which takes only [DIR]
+  std::string_view operands;  // as the usage shows them
+  std::span<const tools::KnownOption> options;
+  std::string_view optionsText;
+  std::size_t fewest = 0;  // operands
+  std::size_t most = 0;
+  std::string_view does;
+  int (*run)(const Invocation&) = nullptr;
 
-constexpr const char* kUsage =
-    "usage: vlma1-inspect [DIR] | text KIND RECORD [DIR] | export-text OUT_DIR [DIR] | export-html OUT.html [DIR] | ansi ITEM|FILE.ans [DIR] "
-    "[--txt OUT] [--png OUT] [--ice] | pictures [DIR] | picture ITEM [DIR]|FILE.gif --png OUT [--raw OUT] [--mode M] | "
-    "view ITEM [DIR]|FILE.gif [--mode M] | miniature ITEM [DIR] --png OUT [--raw OUT] | extract OUT_DIR [DIR]";
+  std::string Synopsis() const {
+    std::string synopsis = "vlma1-inspect";
+    for (std::string_view part : {name, operands, optionsText}) {
+      if (!part.empty()) synopsis += " " + std::string(part);
+    }
+    return synopsis;
+  }
+};
 
-// The options each form takes, by its first argument; the others take none.
+Failure Invocation::Usage() const { return Failure{"usage: " + command->Synopsis()}; }
+
 constexpr tools::KnownOption kAnsiOptions[] = {{"--txt", true}, {"--png", true}, {"--ice", false}};
 constexpr tools::KnownOption kPictureOptions[] = {{"--png", true}, {"--raw", true}, {"--mode", true}};
 constexpr tools::KnownOption kMiniatureOptions[] = {{"--png", true}, {"--raw", true}};
 constexpr tools::KnownOption kViewOptions[] = {{"--mode", true}};
 
-std::span<const tools::KnownOption> OptionsOf(const std::string& command) {
-  if (command == "ansi") return kAnsiOptions;
-  if (command == "picture") return kPictureOptions;
-  if (command == "miniature") return kMiniatureOptions;
-  if (command == "view") return kViewOptions;
-  return {};
+const Command kCommands[] = {
+    {"", "[DIR]", {}, "", 0, 1, "lists every text record of the issue in DIR", [](const Invocation& call) {
+       List(call.DirAt(0));
+       return 0;
+     }},
+    {"text", "KIND RECORD [DIR]", {}, "", 2, 3, "prints one text as UTF-8 (KIND: articles, poems, stories)", [](const Invocation& call) {
+       PrintText(call.DirAt(2), call.operands[0], call.operands[1]);
+       return 0;
+     }},
+    {"export-text", "OUT_DIR [DIR]", {}, "", 1, 2, "writes every text as a UTF-8 file", [](const Invocation& call) {
+       ExportText(call.DirAt(1), call.operands[0]);
+       return 0;
+     }},
+    {"export-html", "OUT.html [DIR]", {}, "", 1, 2, "writes every text on one HTML page", [](const Invocation& call) {
+       ExportHtml(call.DirAt(1), call.operands[0]);
+       return 0;
+     }},
+    {"ansi", "ITEM|FILE.ans [DIR]", kAnsiOptions, "[--txt OUT] [--png OUT] [--ice]", 1, 2,
+     "plays an ANSI piece through the magazine's interpreter", InspectAnsi},
+    {"pictures", "[DIR]", {}, "", 0, 1, "lists the pictures of the archive", [](const Invocation& call) {
+       ListPictures(call.DirAt(0));
+       return 0;
+     }},
+    {"picture", "ITEM [DIR]|FILE.gif", kPictureOptions, "--png OUT [--raw OUT] [--mode M]", 1, 2,
+     "renders a picture as graphics mode M shows it", RenderPicture},
+    {"miniature", "ITEM [DIR]", kMiniatureOptions, "--png OUT [--raw OUT]", 1, 2, "draws an ANSI piece's 320x200 miniature", RenderMiniature},
+    {"view", "ITEM [DIR]|FILE.gif", kViewOptions, "[--mode M]", 1, 2, "shows a picture on the reader's display", ViewPicture},
+    {"extract", "OUT_DIR [DIR]", {}, "", 1, 2, "writes every ANSI piece as .ans, every picture as .gif", [](const Invocation& call) {
+       Extract(call.DirAt(1), call.operands[0]);
+       return 0;
+     }},
+};
+
+// The form a command line names: the command its first word names, else the
+// listing. A first word that only looks like a command's is no folder.
+const Command& CommandOf(const std::vector<std::string>& args) {
+  if (!args.empty()) {
+    for (const Command& command : kCommands) {
+      if (!command.name.empty() && args[0] == command.name) return command;
+    }
+  }
+  return kCommands[0];
+}
+
+std::string HelpText() {
+  constexpr std::size_t kColumn = 44;
+  std::string help;
+  const auto line = [&](const std::string& synopsis, std::string_view does) {
+    help += synopsis;
+    if (synopsis.size() < kColumn) {
+      help += std::string(kColumn - synopsis.size(), ' ');
+    } else {
+      help += "\n" + std::string(kColumn, ' ');
+    }
+    help += std::string(does) + "\n";
+  };
+  for (const Command& command : kCommands) line(command.Synopsis(), command.does);
+  line("vlma1-inspect --help", "prints this text");
+  help +=
+      "DIR defaults to the current directory. Exit status: 0 done, 1 wrong arguments or a failure,\n"
+      "2 an unknown option or one without its value, or a missing or unreadable folder or data file.\n";
+  return help;
+}
+
+std::string UsageText() {
+  std::string usage = "usage:";
+  const char* separator = " ";
+  for (const Command& command : kCommands) {
+    usage += separator + command.Synopsis().substr(command.name.empty() ? 0 : std::string_view("vlma1-inspect ").size());
+    separator = " | ";
+  }
+  return usage + "\n";
+}
+
+// The command's operands and options; nothing when the count is wrong.
+std::optional<Invocation> Parse(const Command& command, const std::vector<std::string>& args) {
+  Invocation call{&command, {}, {}};
+  for (std::size_t i = command.name.empty() ? 0 : 1; i < args.size(); ++i) {
+    const auto option = std::find_if(command.options.begin(), command.options.end(),
+                                     [&](const tools::KnownOption& known) { return known.name == args[i]; });
+    if (option == command.options.end()) {
+      call.operands.push_back(args[i]);
+    } else if (option->takesValue && i + 1 < args.size()) {
+      call.options[args[i]] = args[i + 1];
+      ++i;
+    } else {
+      call.options[args[i]] = "";
+    }
+  }
+  if (call.operands.size() < command.fewest || call.operands.size() > command.most) return std::nullopt;
+  // "export-txt" is a mistyped command, not a folder.
+  if (command.name.empty() && !call.operands.empty() && call.operands[0].starts_with("export")) return std::nullopt;
+  return call;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (const std::optional<int> status =
-          tools::AnswerHelpOrRefuse(args, OptionsOf(args.empty() ? "" : args[0]), "vlma1-inspect", kHelp, std::string(kUsage) + "\n")) {
+  const Command& command = CommandOf(args);
+  if (const std::optional<int> status = tools::AnswerHelpOrRefuse(args, command.options, "vlma1-inspect", HelpText(), UsageText())) {
     return *status;
   }
   try {
-    const std::string command = args.empty() ? "" : args[0];
-    if (command == "text" && (args.size() == 3 || args.size() == 4)) {
-      PrintText(args.size() == 4 ? args[3] : ".", args[1], args[2]);
-    } else if (command == "export-text" && (args.size() == 2 || args.size() == 3)) {
-      ExportText(args.size() == 3 ? args[2] : ".", args[1]);
-    } else if (command == "export-html" && (args.size() == 2 || args.size() == 3)) {
-      ExportHtml(args.size() == 3 ? args[2] : ".", args[1]);
-    } else if (command == "ansi") {
-      InspectAnsi(std::vector<std::string>(args.begin() + 1, args.end()));
-    } else if (command == "pictures" && args.size() <= 2) {
-      ListPictures(args.size() == 2 ? args[1] : ".");
-    } else if (command == "picture") {
-      RenderPicture(std::vector<std::string>(args.begin() + 1, args.end()));
-    } else if (command == "miniature") {
-      RenderMiniature(std::vector<std::string>(args.begin() + 1, args.end()));
-    } else if (command == "view") {
-      return ViewPicture(std::vector<std::string>(args.begin() + 1, args.end()));
-    } else if (command == "extract" && (args.size() == 2 || args.size() == 3)) {
-      Extract(args.size() == 3 ? args[2] : ".", args[1]);
-    } else if (args.size() <= 1 && command != "text" && command != "pictures" && command != "picture" && command != "view" && command != "miniature" &&
-               command != "extract" && command.rfind("export", 0) != 0) {
-      List(args.empty() ? fs::path(".") : fs::path(command));
-    } else {
-      throw Failure{kUsage};
-    }
+    const std::optional<Invocation> call = Parse(command, args);
+    if (!call) throw Failure{command.name.empty() ? UsageText().substr(0, UsageText().size() - 1) : "usage: " + command.Synopsis()};
+    return command.run(*call);
   } catch (const Failure& failure) {
     std::cerr << "vlma1-inspect: " << failure.message << "\n";
     return failure.status;
   }
-  return 0;
 }

@@ -118,5 +118,35 @@ TEST_F(ToolCommandLine, AnUnknownOptionOrAMissingValueIsRefusedWithTheUsageAndSt
   }
 }
 
+// A form given too few or too many operands (or a required output left out)
+// is refused with status 1 and the usage of that form alone; a line that
+// names no form gets every form's usage.
+TEST_F(ToolCommandLine, InspectRefusesAFormWithTheWrongOperandsShowingThatFormsUsage) {
+  const struct {
+    std::vector<std::string> args;
+    std::string usage;
+  } cases[] = {
+      {{"text", "poems"}, "usage: vlma1-inspect text KIND RECORD [DIR]\n"},
+      {{"text", "poems", "1", "issue", "more"}, "usage: vlma1-inspect text KIND RECORD [DIR]\n"},
+      {{"export-html"}, "usage: vlma1-inspect export-html OUT.html [DIR]\n"},
+      {{"ansi"}, "usage: vlma1-inspect ansi ITEM|FILE.ans [DIR] [--txt OUT] [--png OUT] [--ice]\n"},
+      {{"picture", "1", "issue"}, "usage: vlma1-inspect picture ITEM [DIR]|FILE.gif --png OUT [--raw OUT] [--mode M]\n"},
+      {{"miniature", "2", "issue", "extra", "--png", "m.png"}, "usage: vlma1-inspect miniature ITEM [DIR] --png OUT [--raw OUT]\n"},
+      {{"pictures", "a", "b"}, "usage: vlma1-inspect pictures [DIR]\n"},
+      {{"extract"}, "usage: vlma1-inspect extract OUT_DIR [DIR]\n"},
+      {{"issue", "more"}, "usage: vlma1-inspect [DIR] | text KIND RECORD [DIR] | "},
+      {{"export-txt"}, "usage: vlma1-inspect [DIR] | text KIND RECORD [DIR] | "},
+  };
+  for (const auto& c : cases) {
+    std::string shown = "vlma1-inspect";
+    for (const std::string& arg : c.args) shown += " " + arg;
+    SCOPED_TRACE(shown);
+    const Outcome run = Run(VLMA1_INSPECT_TOOL, c.args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.find("vlma1-inspect: " + c.usage), 0u) << run.err;
+    EXPECT_EQ(run.written, std::vector<std::string>{});
+  }
+}
+
 }  // namespace
 }  // namespace vlma1
