@@ -22,6 +22,7 @@
 #include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "platform/runtime.h"
+#include "program_state.h"
 
 namespace vlma1::testing {
 
@@ -39,7 +40,7 @@ inline ProgramEnd EndOf(const std::function<void()>& action) {
 class PlatformTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetPlatform();
+    ResetProgramState();
     UseScript("");
     previousDir_ = std::filesystem::current_path();
     std::string pattern = (std::filesystem::temp_directory_path() / "vlma1-test-XXXXXX").string();
@@ -49,7 +50,7 @@ class PlatformTest : public ::testing::Test {
     SnapshotDir = workDir_.string();
   }
   void TearDown() override {
-    ResetPlatform();
+    ResetProgramState();
     std::filesystem::current_path(previousDir_);
     std::filesystem::remove_all(workDir_);
   }

@@ -138,6 +138,10 @@ void AnsiToScreen(const std::string& fileName, int startLine);
 // the prompt it is RowCount + 1 (the piece's last 24 rows over an empty row).
 extern std::int16_t ViewBottom;
 
+// Gives the row store back and forgets where the viewer stood, as the
+// program starts (tests).
+void ResetAnsiState();
+
 // Plays ANSI item `item` (2 to 7, 9 to 19) with its prompt, then lets the
 // user browse it: Up/Down by a row, PgUp/PgDn by 24 rows, "V" for the
 // miniature, Enter or Esc to leave. Puts the caller's screen back (but for

@@ -24,6 +24,12 @@ namespace vlma1 {
 
 std::int16_t ViewBottom = 0;
 
+void ResetAnsiState() {
+  ReleaseRowStore();
+  RowCount = 0;
+  ViewBottom = 0;
+}
+
 namespace {
 
 constexpr int kPageRows = 24;

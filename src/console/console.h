@@ -103,6 +103,13 @@ KeyForm MarqueePrompt(const std::string& text, std::uint8_t column, std::uint8_t
 std::uint8_t DetectCpu();
 void ResetCpuDetection();  // forgets the cached class (tests)
 
+// --- Tests ------------------------------------------------------------------
+
+// Puts every value this layer keeps for the whole run (LastKey, ScreenBackup,
+// the saved and working palettes, the processor class) back as the program
+// starts with them, so that no test sees what another left.
+void ResetConsoleState();
+
 bool IsWindows();
 std::uint16_t WindowsVersion();  // low byte major, high byte minor
 bool IsFourDos();

@@ -6,6 +6,15 @@ namespace vlma1 {
 std::uint8_t LastKey = kNoKey;
 TextScreen ScreenBackup{};
 
+void ResetConsoleState() {
+  LastKey = kNoKey;
+  ScreenBackup = TextScreen{};
+  SavedPalette = DacPalette{};
+  WorkPalette = DacPalette{};
+  SavedPaletteSum = 0;
+  ResetCpuDetection();
+}
+
 std::uint8_t ReadKeyByte() { return ReadKeyPress().code; }
 
 KeyPress ReadKeyPress() {

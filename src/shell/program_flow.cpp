@@ -15,6 +15,12 @@ std::uint8_t SavedCursorRow = 1;
 std::uint16_t SoundDeviceCode = kDeviceSilent;
 bool MusicActive = false;
 
+void ResetShellState() {
+  SavedCursorRow = 1;
+  SoundDeviceCode = kDeviceSilent;
+  MusicActive = false;
+}
+
 namespace {
 
 constexpr int kExitCode = 1;

@@ -61,6 +61,9 @@ extern std::uint8_t SavedCursorRow;
 extern std::uint16_t SoundDeviceCode;
 extern bool MusicActive;
 
+// Puts those three back as the program starts with them (tests).
+void ResetShellState();
+
 // The whole program, from the command-line check to the end. args[0] is
 // the program's name. Ends through Halt (exit code 1) or a run-time error.
 void RunMagazine(const std::vector<std::string>& args);

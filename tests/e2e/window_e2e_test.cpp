@@ -53,6 +53,7 @@
 #include "platform/backends/window.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
+#include "program_state.h"
 #include "test_gif.h"
 
 // Xlib last: it defines macros such as None and Status.
@@ -1190,7 +1191,7 @@ class WindowBackendTest : public WindowE2e {
     dir_ = MakeRunDir();
     std::filesystem::current_path(dir_);
 
-    ResetPlatform();
+    ResetProgramState();
     ActiveBackend = MakeWindowBackend();
     ASSERT_NE(ActiveBackend, nullptr) << "no window on " << DisplayName();
     SetCursorType(0x20, 0);  // nothing blinks
@@ -1200,7 +1201,7 @@ class WindowBackendTest : public WindowE2e {
     window_ = *window;
   }
   void TearDown() override {
-    ResetPlatform();
+    ResetProgramState();
     if (!dir_.empty()) {
       std::filesystem::current_path(previousDir_);
       std::filesystem::remove_all(dir_);
@@ -1346,7 +1347,7 @@ TEST_F(WindowE2e, ASignalJustBeforeTheWaitForXEventsStillEndsTheWaitForAKey) {
     unsetenv("WAYLAND_DISPLAY");
     int code = kEndedOtherwise;
     try {
-      ResetPlatform();
+      ResetProgramState();
       CatchEndSignals();  // as StartPlatform does
       ActiveBackend = MakeWindowBackend();
       if (!ActiveBackend) _exit(kNoWindow);

@@ -46,6 +46,7 @@
 #include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "platform/text_renderer.h"
+#include "program_state.h"
 #include "shell/shell.h"
 
 namespace vlma1::testing {
@@ -161,7 +162,7 @@ struct RecordedSession {
 // Runs the reader from its DOS prompt to its end with `keys`.
 inline RecordedSession RecordSession(const TerminalSession& session) {
   IssueFolder folder;
-  ResetPlatform();
+  ResetProgramState();
   auto recorder = std::make_unique<FrameRecorder>(ParseKeyScript(session.keys));
   FrameRecorder& frames = *recorder;
   ActiveBackend = std::move(recorder);
@@ -171,7 +172,7 @@ inline RecordedSession RecordSession(const TerminalSession& session) {
   RecordedSession recorded;
   recorded.exitCode = RunProgram([&] { RunMagazine(args); });
   recorded.frames = frames.TakeFrames();
-  ResetPlatform();
+  ResetProgramState();
   return recorded;
 }
 
