@@ -75,9 +75,9 @@ def build():
     listing(ov, 9, 44, [("Quillon", "ansi, interface"), ("Cinnabar", "ansi, tutorial"), ("Cinderpath", "ansi"),
                         ("Rookery", "ansi, logos")], 32)
     header(ov, 14, 43, "brass lotus · words", 34)
-    names(ov, 15, 44, [("Nightjar", "Cobalt Wren", "Lowbit"), ("Ossia Vale", "Ines Quarrow"),
-                       ("Static Moth", "Halvard Brenn"), ("Saltglass", "Kestrel Nine"), ("Grey Sysop", "Mireille Tahn"),
-                       ("Dorotea Fenn", "Ostrakon", "Marram"), ("Juniper Rust", "Chalkline")])
+    names(ov, 15, 44, [("Nightjar", "Cobalt Wren", "Volta"), ("Static Moth", "Saltglass", "Lowbit"),
+                       ("Kestrel Nine", "Serif", "Tin Ear"), ("Grey Sysop", "Routa", "Mrok"),
+                       ("BLOWTORCH", "Ostrakon", "Marram"), ("Juniper Rust", "Chalkline")])
     # the board, set into the foot of the frame
     ov.goto(24, 5)
     ov.write(" the hollow sextant ", 11)
