@@ -49,6 +49,7 @@
 #include "console/console.h"
 #include "e2e/poll.h"
 #include "e2e/run_vlma1.h"
+#include "e2e/run_watch.h"
 #include "e2e/virtual_display.h"
 #include "platform/backends/window.h"
 #include "platform/platform.h"
@@ -546,6 +547,7 @@ class WindowedRun {
       argv.insert(argv.end(), args.begin(), args.end());
       ExecOrDie(argv);
     }
+    watch_ = std::make_unique<RunWatch>(pid_, dir_);
   }
   ~WindowedRun() {
     if (pid_ > 0 && !exitCode_) {
@@ -584,18 +586,24 @@ class WindowedRun {
   // in has ended; keys typed from then on reach the menu, since the keyboard
   // flush before it reads only the bytes already taken from the window.
   bool WaitForMenu(int n) {
-    return Poll([&] { return CountInTrace("fade in delay=10") >= n; });
+    return WaitFor([&] { return CountInTrace("fade in delay=10") >= n; });
   }
 
   // The n-th ANSI piece of the run (the opening piece after the device
   // choice, the closing one on the way out) is up once its archive has been
   // read; its prompt then takes the next key, typed any time after.
   bool WaitForPiece(int n) {
-    return Poll([&] { return CountInTrace(" open VLMA1ANS.DAT") >= n; });
+    return WaitFor([&] { return CountInTrace(" open VLMA1ANS.DAT") >= n; });
   }
 
   bool WaitForKeysRead(std::size_t count) {
-    return Poll([&] { return KeysRead().size() >= count; });
+    return WaitFor([&] { return KeysRead().size() >= count; });
+  }
+
+  // Until the program has done what `done` looks for in its folder (its
+  // trace, a file it writes): false once it has ended without it.
+  bool WaitFor(const std::function<bool()>& done) {
+    return watch_->Until(done, [&] { return Ended(); });
   }
 
   std::optional<std::string> Window() { return FindWindow(display_, pid_); }
@@ -640,7 +648,10 @@ class WindowedRun {
   void Signal(int signal) { kill(pid_, signal); }
 
   std::optional<int> WaitForExit() {
-    Poll([&] { return Ended(); });
+    if (!exitCode_) {
+      int status = 0;
+      if (waitpid(pid_, &status, 0) == pid_) exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
     return exitCode_;
   }
 
@@ -659,6 +670,7 @@ class WindowedRun {
   std::filesystem::path dir_;
   pid_t pid_ = -1;
   std::optional<int> exitCode_;
+  std::unique_ptr<RunWatch> watch_;
 };
 
 class WindowE2e : public ::testing::Test {
@@ -746,9 +758,9 @@ TEST_F(WindowE2e, CtrlF5WritesTheUnscaledFrameUnderTheFirstFreeNumberAndOverwrit
   ASSERT_TRUE(run.WaitForMenu(1)) << run.Trace();
   ASSERT_TRUE(run.Focus(*window));
   ASSERT_TRUE(run.Type({"ctrl+F5"}));
-  ASSERT_TRUE(Poll([&] { return ReadPng(run.Dir() / "vlma1-0002.png").has_value(); }));
+  ASSERT_TRUE(run.WaitFor([&] { return ReadPng(run.Dir() / "vlma1-0002.png").has_value(); }));
   ASSERT_TRUE(run.Type({"ctrl+F5"}));
-  ASSERT_TRUE(Poll([&] { return ReadPng(run.Dir() / "vlma1-0003.png").has_value(); }));
+  ASSERT_TRUE(run.WaitFor([&] { return ReadPng(run.Dir() / "vlma1-0003.png").has_value(); }));
 
   for (const char* name : {"vlma1-0002.png", "vlma1-0003.png"}) {
     SCOPED_TRACE(name);
@@ -986,7 +998,7 @@ TEST_F(WindowE2e, ThePictureViewerFillsThe4To3AreaInGraphicsModesAndEnterEndsIt)
     // viewer started in.
     ASSERT_TRUE(run.Focus(*window));
     ASSERT_TRUE(run.Type({"ctrl+F5"}));
-    ASSERT_TRUE(Poll([&] { return ReadPng(run.Dir() / "vlma1-0001.png").has_value(); }));
+    ASSERT_TRUE(run.WaitFor([&] { return ReadPng(run.Dir() / "vlma1-0001.png").has_value(); }));
     std::optional<Image> screenshot = ReadPng(run.Dir() / "vlma1-0001.png");
     ASSERT_TRUE(screenshot.has_value());
     EXPECT_EQ(screenshot->width, c.width);
