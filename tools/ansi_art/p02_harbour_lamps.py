@@ -564,7 +564,8 @@ LANTERN = sheet("""
 
 def jetty(ink, cv_marks):
     """The piles and the ladder going down, then the planks we stand on,
-    the storm lantern warming the boards round it, a coil of rope."""
+    long boards nailed to the joists under them, the storm lantern warming
+    the boards round it, a coil of rope."""
     for (x, w) in ((30, 4), (62, 5)):
         for y in range(384, JETTY):
             for dx in range(w):
@@ -582,16 +583,16 @@ def jetty(ink, cv_marks):
     lx, ly = 58, JETTY + 18
     for y in range(JETTY, 2 * H):
         k = y - JETTY
-        board = k // 7
         for x in range(80):
             d = math.hypot((x - lx) / 2.2, y - ly)
-            gap = k % 7 == 6 or (x + board * 13) % 41 == 0
-            if d < 6.5:
-                c = 4 if gap else 6
-            elif d < 9:
-                c = 0 if gap else ("▓", 8, 6)
+            gap = k % 7 == 6
+            nail = k % 7 == 1 and x in (9, 10, 39, 40, 69, 70)
+            if d < 5:
+                c = 4 if gap else 14 if nail else 6
+            elif d < 7.5:
+                c = 0 if gap else 7 if nail else ("▓", 8, 6)
             else:
-                c = 0 if gap else 8
+                c = 0 if gap else 7 if nail else 8
             ink.set(x, y, c)
     ink.hline(0, 79, JETTY, 7)
     ink.stamp(LANTERN, lx - 5, ly - 10)
