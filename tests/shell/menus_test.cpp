@@ -128,6 +128,46 @@ TEST_F(MenusTest, EnterOnExitOrEscLeavesAndSectionMenusGiveTheScreenBack) {
   }
 }
 
+TEST_F(MenusTest, SectionMenusCoverAMottoWholeOrLeaveItWhole) {
+  // A design's motto under a section menu: a frame that cut it would leave
+  // stray letters of it showing beside the box.
+  struct Case {
+    int variant;
+    std::string motto;
+  };
+  const Case cases[] = {{1, "sixteen colours, eighty columns, one voice"}};
+  for (const Case& c : cases) {
+    const std::string next = c.variant == 3 ? "down left" : "right";
+    UseScript("snap:menu enter snap:s1 esc right enter snap:s2 esc " + next + " enter snap:s3 esc right enter snap:s4 esc " + next +
+              " enter snap:s5 esc right enter");
+    InterfaceMainMenu(c.variant);
+    int row = 0;
+    int column = 0;
+    for (int r = 1; r <= 25 && row == 0; ++r) {
+      const std::size_t at = WindowLine("menu", 1, 1, r, 80).find(c.motto);
+      if (at != std::string::npos) {
+        row = r;
+        column = static_cast<int>(at) + 1;
+      }
+    }
+    ASSERT_NE(row, 0) << "variant " << c.variant << ": the motto is not on the menu screen";
+    for (const char* section : {"s1", "s2", "s3", "s4", "s5"}) {
+      std::ifstream in(workDir_ / (std::string(section) + ".scr"), std::ios::binary);
+      const std::string screen((std::istreambuf_iterator<char>(in)), {});
+      std::size_t covered = 0;
+      for (std::size_t i = 0; i < c.motto.size(); ++i) {
+        const std::size_t cell = static_cast<std::size_t>((row - 1) * 80 + column - 1) + i;
+        if ((static_cast<std::uint8_t>(screen[cell * 2 + 1]) & 0x70) != 0) ++covered;  // the box's grey ground
+      }
+      EXPECT_TRUE(covered == 0 || covered == c.motto.size()) << "variant " << c.variant << " " << section << ": " << covered
+                                                             << " of the motto's cells under the box";
+      if (covered == 0) {
+        EXPECT_EQ(WindowLine(section, column, row, 1, static_cast<int>(c.motto.size())), c.motto) << section;
+      }
+    }
+  }
+}
+
 TEST_F(MenusTest, ShortSectionMenusWrapAroundAtBothEnds) {
   struct Case {
     void (*menu)();

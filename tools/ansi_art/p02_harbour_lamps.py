@@ -1,426 +1,656 @@
 """Item 02: "Harbour Lamps" by Cinnabar (Quiet Kiln).
 
-A night harbour seen from the end of a jetty: a crane, three moored boats,
-the quay with its lamps; then the water, many screens of it, coming nearer
-and nearer, the lamps' reflections laid on it as ladders that break up in
-the ripples, until the planks of the jetty end at the bottom.
+A night harbour, ten screens from the far quay to the jetty under our feet.
+The first screen is the town on its hill, the crane and the far quay with
+its four lamps; then the harbour opens: the quay wall comes down the left
+side the whole way, nearer and wider, with a lamp on it every two screens,
+and every lamp lays its light on the flagstones and its reflection on the
+water, gold ladders that widen and break as they come toward us.  The boats
+lie moored on the right, small far off and large close by.  Something
+happens every screen or two: a man walks his dog, a rower crosses with a
+lantern, a man fishes off the wall, a gull keeps a post, a cat a bollard;
+then the jetty's piles and ladder, and the planks with the storm lantern.
 """
 import math
 
 from common import finish
-from ansiart import Canvas, Pixels, bayer, compose, h2, smooth_noise
+from ansiart import Canvas
+from sprites import Ink, compose, report_clashes, sheet, poly
 
-H = 600
-HORIZON = 33           # first water row
-JETTY = 566            # first row of the jetty planks
-LAMPS = [22, 38, 57, 73]
-LAMP_ROW = 22
+H = 240
+FAR_QUAY = 46            # pixel row of the far quay's top
+JETTY = 440              # pixel row where the jetty planks begin
+FAR_LAMPS = [23, 41, 58]
 
-WATER = [(" ", 7, 0), ("░", 8, 0), ("░", 1, 0), ("▒", 1, 0), ("▓", 1, 0), ("░", 9, 0), ("▒", 9, 0)]
-
-
-def spacing(w):
-    return 1.15 + w * 0.021
+# Lamps along the near quay: pixel row of the lamp's foot, post height.
+QUAY_LAMPS = [(66, 6), (122, 10), (228, 16), (326, 24)]
 
 
-def phase(w):
-    # the integral of 2 pi / spacing: ripples spread out as they come nearer
-    return 2 * math.pi / 0.021 * math.log(spacing(w) / 1.15)
+def depth(y):
+    """0 at the far quay, 1 at the jetty."""
+    return max(0.0, min(1.0, (y - FAR_QUAY) / float(JETTY - FAR_QUAY)))
 
 
-def sky(cv):
-    for r in range(0, HORIZON):
-        for x in range(80):
-            v = max(0.0, (r - 7) / 22.0) ** 1.3
-            n = h2(x, r, 1)
-            streak = smooth_noise(x * 0.25, r * 2.0, 21, 3.0)
-            f = v * 3.2 + (bayer(x, r) - 0.5) * 0.9 + (streak - 0.5) * 0.8
-            if f > 0.5:
-                cv.set(x, r, "░" if f < 1.5 else "▒" if f < 2.5 else "▓", 1, 0)
-            if n > 0.992 and r < 20:
-                cv.set(x, r, "·", 8 if n < 0.997 else 7, 0)
-            elif n > 0.985 and r < 12:
-                cv.set(x, r, "·", 8, 0)
-    # the far shore: low hills, a few house lights
+def edge(y):
+    """First column of the quay wall's face: the quay widens as it nears."""
+    return int(11 + 22 * depth(y))
+
+
+def face(y):
+    return 1 + int(4 * depth(y))
+
+
+def water_x(y):
+    return edge(y) + face(y)
+
+
+# ---------------------------------------------------------------------------
+# the first screen: sky, town, crane, far quay
+
+STARS = [(30, 1, "·", 8), (38, 3, "∙", 7), (47, 1, "·", 8), (55, 4, "·", 7), (61, 2, "∙", 15), (71, 1, "·", 8),
+         (77, 5, "·", 7), (24, 6, "·", 8), (43, 7, "·", 8), (68, 8, "·", 7), (33, 10, "·", 8), (16, 11, "·", 7)]
+
+# The houses up the hill: (x0, x1, base row, wall height, roof height), and
+# for each its windows as offsets from the wall's top-left, lit or dark.
+HOUSES = [(1, 6, 40, 5, 3, [(1, 1, 14), (4, 1, 0), (1, 3, 0), (4, 3, 6)]),
+          (8, 13, 37, 6, 3, [(1, 1, 0), (4, 1, 14), (1, 4, 14), (4, 4, 0)]),
+          (15, 19, 40, 4, 2, [(2, 1, 6)]),
+          (21, 27, 35, 6, 4, [(1, 1, 14), (3, 1, 0), (5, 1, 0), (1, 4, 0), (5, 4, 14)]),
+          (29, 33, 38, 5, 3, [(1, 2, 0), (3, 2, 14)]),
+          (42, 47, 36, 6, 3, [(1, 1, 0), (4, 1, 6), (1, 4, 14), (4, 4, 0)]),
+          (49, 54, 39, 5, 3, [(1, 1, 14), (4, 1, 0)]),
+          (56, 61, 41, 4, 2, [(2, 1, 0)])]
+
+
+def town(ink):
+    """The hill in dark blue with the houses stepping up it, grey walls
+    under black roofs, the moonward slope of each roof picked out, a window
+    lit here and there; the church spire against the sky; the warehouses
+    along the far quay in front of it all."""
     for x in range(80):
-        top = 25.2 + 1.6 * math.sin(x * 0.09 + 1.3) + 0.9 * math.sin(x * 0.23)
-        for r in range(int(top), 31):
-            if r > top + 0.5:
-                cv.set(x, r, " ", 7, 0)
-            else:
-                cv.set(x, r, "▄", 0, 1)
-        if h2(x, 3, 2) < 0.12:
-            r = int(top) + 2
-            if r < 31:
-                cv.set(x, r, "·" if h2(x, 4, 2) < 0.6 else "∙", 6 if h2(x, 5, 2) < 0.7 else 14, 0)
+        top = int(29 - 8 * math.exp(-((x - 32) / 17.0) ** 2) + 1.2 * math.sin(x * 0.21))
+        for y in range(top, FAR_QUAY):
+            ink.set(x, y, 1)
+    for (x0, x1, base, wh, rh, windows) in HOUSES:
+        top = base - wh
+        ink.rect(x0, top, x1, base, 8)
+        ink.vline(x1, top, base, 0)
+        mid = (x0 + x1) / 2.0
+        poly(ink, [(x0 - 1, top + 0.5), (mid + 0.5, top - rh), (x1 + 2, top + 0.5)], 0)
+        for k in range(rh + 1):
+            ink.set(int(x0 - 1 + (mid + 0.5 - x0 + 1) * k / rh), int(top - k), 8)
+        ink.vline(x1 - 1, top - rh, top - rh + 1, 8)
+        for (wx, wy, c) in windows:
+            ink.set(x0 + wx, top + wy, c)
+    # the church: tower, belfry, spire, the clock face lit
+    ink.rect(35, 16, 39, 41, 8)
+    ink.vline(39, 16, 41, 0)
+    ink.set(37, 19, 0)
+    ink.set(37, 26, 14)
+    ink.set(37, 27, 6)
+    poly(ink, [(34.5, 16.5), (37.5, 3), (40.5, 16.5)], 0)
+    for k in range(13):
+        ink.set(int(35 + 2.5 * k / 13.0), 16 - k, 8)
+    ink.vline(37, 1, 3, 7)
+    ink.hline(36, 38, 2, 7)
+    # the warehouses on the far quay
+    ink.rect(0, 41, 62, FAR_QUAY - 1, 8)
+    ink.hline(0, 62, 41, 0)
+    for x in range(2, 62, 5):
+        ink.set(x, 43, 0)
+        ink.set(x + 1, 43, 0)
+    ink.set(17, 43, 6)
+    ink.set(47, 43, 14)
 
 
-def crane(px):
-    # tower legs with cross bracing
-    for py in range(10, 66):
-        px.set(8, py, 8)
-        px.set(14, py, 8)
-        k = (py - 10) % 8
-        px.set(8 + int(k * 6 / 8), py, 1)
-        px.set(14 - int(k * 6 / 8), py, 1)
-    for py in range(10, 66, 8):
-        for x in range(8, 15):
-            px.set(x, py, 8)
-    # the cab and machinery house
-    for py in range(5, 11):
-        for x in range(5, 17):
-            px.set(x, py, 8 if x < 14 else 1)
-    px.set(12, 7, 6)
-    px.set(13, 7, 14)
-    # jib out over the water, counter jib behind
-    for x in range(14, 58):
-        t = (x - 14) / 44.0
-        top = int(round(6 + t * 4))
-        bot = int(round(10 + t * 2))
-        px.set(x, top, 8)
-        px.set(x, bot, 8)
-        if (x - 14) % 4 == 0:
-            for y in range(top, bot):
-                px.set(x, y, 1)
-        if (x - 14) % 4 == 2:
-            px.set(x, (top + bot) // 2, 1)
-    for x in range(0, 6):
-        px.set(x, 8, 8)
-        px.set(x, 10, 8)
-    for py in range(9, 14):
-        for x in range(0, 3):
-            px.set(x, py, 8)
-    # the apex and its stays
-    for py in range(0, 6):
-        px.set(11, py, 8)
-    px.line(11, 0, 40, 9, 1)
-    px.line(11, 0, 1, 8, 1)
-    # hoist cable and hook
-    for py in range(12, 40):
-        px.set(50, py, 8)
-    px.set(49, 40, 7)
-    px.set(50, 40, 8)
-    px.set(50, 41, 7)
-    px.set(51, 41, 7)
+def crane(ink):
+    """The dock crane on the far quay: a lattice tower, its jib out over the
+    water to the left."""
+    tx0, tx1 = 66, 71
+    for y in range(14, FAR_QUAY):
+        ink.set(tx0, y, 8)
+        ink.set(tx1, y, 8)
+        k = (y - 14) % 6
+        ink.set(tx0 + k * 5 // 6, y, 1)
+        ink.set(tx1 - k * 5 // 6, y, 1)
+    for y in range(14, FAR_QUAY, 6):
+        ink.hline(tx0, tx1, y, 8)
+    ink.rect(64, 9, 73, 14, 8)
+    ink.rect(71, 10, 73, 13, 7)
+    ink.set(65, 11, 14)
+    # the jib and its counterweight
+    for x in range(38, 66):
+        t = (66 - x) / 28.0
+        top = int(round(9 + t * 3))
+        bot = int(round(13 + t * 1))
+        ink.set(x, top, 8)
+        ink.set(x, bot, 8)
+        if (66 - x) % 4 == 0:
+            ink.vline(x, top, bot, 1)
+    ink.rect(74, 10, 78, 14, 8)
+    ink.vline(68, 3, 9, 8)
+    for k in range(28):
+        ink.set(68 - k, 3 + k * 6 // 28, 8)
+    # cable and hook above the water
+    ink.vline(44, 14, 30, 8)
+    ink.set(43, 31, 7)
+    ink.set(44, 31, 7)
+    ink.set(44, 32, 7)
 
 
-def quay(cv):
+def lamp(ink, x, foot, h, post=0):
+    """A quay lamp: a post of height h pixels and a lantern on top.
+    Returns the lantern's pixel centre."""
+    ink.vline(x, foot - h, foot, post)
+    if h >= 10:
+        ink.vline(x - 1, foot - h + 3, foot, 8)
+        ink.hline(x - 2, x + 1, foot, 0)
+        ink.hline(x - 2, x + 1, foot - 1, 8)
+    top = foot - h
+    if h < 10:
+        ink.set(x, top - 1, 14)
+        ink.set(x, top - 2, 8)
+        return (x, top - 1)
+    w = 1 if h < 20 else 2
+    ink.hline(x - w, x + w, top - 1, 8)
+    for y in range(top - 1 - 2 * w - 2, top - 1):
+        for dx in range(-w, w + 1):
+            ink.set(x + dx, y, 15 if dx == 0 and w > 1 else 14)
+        ink.set(x - w - 1, y, 8)
+        ink.set(x + w + 1, y, 0)
+    cap = top - 2 - 2 * w - 2
+    ink.hline(x - w - 1, x + w + 1, cap, 8)
+    ink.hline(x - w, x + w, cap - 1, 0)
+    ink.set(x, cap - 2, 8)
+    return (x, cap + w + 2)
+
+
+def far_quay(ink):
     for x in range(80):
-        cv.set(x, 30, "▄", 8, 0)
-        for r in (31, 32):
-            joint = (x + (r % 2) * 4) % 8 == 0
-            cv.set(x, r, "▓" if not joint else " ", 1, 0)
-        if h2(x, 30, 20) < 0.15:
-            cv.set(x, 31, "▒", 1, 0)
-    for k, lx in enumerate(LAMPS):
-        for r in range(LAMP_ROW + 1, 30):
-            cv.set(lx, r, "│", 8, cv.get(lx, r).bg)
-        cv.set(lx, LAMP_ROW - 1, "▄", 8, 0)
-        for (dx, dy, ch) in ((-2, 0, "░"), (2, 0, "░"), (-1, -1, "░"), (1, -1, "░"), (-1, 1, "░"), (0, 1, "▒"), (1, 1, "░")):
-            cv.set(lx + dx, LAMP_ROW + dy, ch, 6, 0)
-        cv.set(lx, LAMP_ROW, "█", 14, 0)
-        cv.set(lx - 1, LAMP_ROW, "▐", 6, 0)
-        cv.set(lx + 1, LAMP_ROW, "▌", 6, 0)
+        ink.set(x, FAR_QUAY, 7)
+        ink.set(x, FAR_QUAY + 1, 8)
+        ink.set(x, FAR_QUAY + 2, 0 if x % 6 == 3 else 8)
+    return [lamp(ink, lx, FAR_QUAY - 1, 8) for lx in FAR_LAMPS]
 
 
-BOATS = [(30, 7, 2), (47, 6, 1), (65, 8, 3)]   # centre column, half length, seed
+# ---------------------------------------------------------------------------
+# the water: black, lifted into ripples only where a light finds it
+
+MOTIFS = [
+    "   --              ---                 --         ---                   --      ",
+    "          ---            --       ---                   --        ---           ",
+    "  --                ---          --            ---            --          ---   ",
+    "        --     ---                    --              ---          --           ",
+    "              --         ---   --                ---        --                --",
+    " ---                --                 ---   --                   ---           ",
+]
+# gaps between ripple rows, in pixels, before perspective stretches them
+GAPS = [2, 3, 2, 4, 2, 3, 3, 2, 4, 3]
+# rungs of a reflection: how wide each is against the ladder's width
+RUNGS = [1.0, 0.6, 1.2, 0.8, 0.0, 1.1, 0.7, 1.3, 0.9, 0.5, 1.2, 0.0]
 
 
-def boats(px):
-    for (cx, half, seed) in BOATS:
-        deck = 2 * 31
-        # hull: a dark shape with a pale rubbing strake, the ends raised
-        for x in range(cx - half - 1, cx + half + 2):
-            t = (x - cx) / float(half + 1)
-            top = int(round(deck - 2.2 * t * t - (1.2 if t < 0 else 0) * t * t))
-            bottom = deck + 5 - int(round(3 * t * t))
-            for py in range(top, bottom + 1):
-                k = py - top
-                px.set(x, py, 7 if k == 0 else 8 if k < 3 else 1)
-        # cabin
-        cw = half // 2
-        for py in range(deck - 4, deck):
-            for x in range(cx - cw - 1, cx + cw - 1):
-                px.set(x, py, 8 if x < cx + cw - 3 else 1)
-        px.set(cx - cw + 1, deck - 3, 14 if seed != 2 else 6)
-        # mast and stays
-        top = 18 + seed * 3
-        for py in range(top, deck - 4):
-            px.set(cx + 1, py, 7 if py < top + 3 else 8)
-        for t in range(0, 40, 3):
-            f = t / 40.0
-            px.set(int(round(cx + 1 + (-half - 1) * f)), int(round(top + (deck - 1 - top) * f)), 8)
-            px.set(int(round(cx + 1 + (half) * f)), int(round(top + (deck - 1 - top) * f)), 8)
-        px.set(cx + 1, top - 1, 6 if seed == 3 else 8)
+def ripple_rows():
+    rows, y, k = [], FAR_QUAY + 4, 0
+    while y < JETTY - 2:
+        rows.append((y, k))
+        y += GAPS[k % len(GAPS)] + int(4 * depth(y))
+        k += 1
+    return rows
 
 
-def water(cv):
-    for r in range(HORIZON, JETTY):
-        w = r - HORIZON
-        ph = phase(w)
-        near = w / float(JETTY - HORIZON)
-        for x in range(80):
-            n = smooth_noise(x * 0.35, w, 3, 6 + near * 14)
-            wave = math.sin(ph + n * 3.0 + math.sin(x * (0.06 - near * 0.03) + w * 0.05) * 1.4)
-            crest = max(0.0, wave) ** 2
-            v = 0.06 + 0.55 * crest + 0.05 * near + (smooth_noise(x, w, 4, 3) - 0.5) * 0.16
-            if wave < -0.6:
-                v = 0.0
-            # the crests catch the sky in long seams
-            if wave > 0.9 and smooth_noise(x, w * 3, 5, 4) < 0.35 + near * 0.3:
-                v += 0.25
-            i = max(0, min(len(WATER) - 1, int(v * len(WATER))))
-            ch, fg, bg = WATER[i]
-            cv.set(x, r, ch, fg, bg)
+# A few long swells in the open water, placed by hand: (pixel row, x0, length).
+SWELLS = [(70, 30, 5), (84, 66, 6), (101, 47, 7), (119, 70, 6), (138, 33, 9), (157, 76, 4), (181, 40, 10),
+          (206, 62, 12), (233, 70, 9), (252, 36, 14), (283, 52, 12), (301, 28, 10), (349, 50, 16), (366, 70, 10),
+          (378, 34, 14), (407, 52, 18), (425, 66, 14)]
 
 
-def reflections(cv):
-    """Boats and crane as dark wobbling shapes just below the quay."""
-    for r in range(HORIZON, HORIZON + 40):
-        w = r - HORIZON
-        fade = 1.0 - w / 40.0
-        for (cx, half, seed) in BOATS:
-            wob = int(round(math.sin(phase(w) * 0.5 + seed) * (1 + w * 0.08)))
-            # hull reflection: black water
-            if w < 5:
-                for x in range(cx - half + w, cx + half - w + 1):
-                    cv.set(x + wob, r, " " if h2(x, r, 6) < 0.8 else "░", 8, 0)
-            # mast reflection
-            mast_len = 30 - seed * 3
-            if w < mast_len * 0.5 and h2(cx, r, 7 + seed) < fade + 0.2:
-                x = cx + 1 + wob
-                cv.set(x, r, "▐" if (w // 2) % 2 else "▌", 8, 0)
-        # crane reflection: wobbling lattice
-        if w < 34:
-            for x in (8, 14):
-                if h2(x, r, 9) < fade:
-                    cv.set(x + int(round(math.sin(phase(w) * 0.5) * (1 + w * 0.05))), r, "▒" if w % 3 else "▓", 1, 0)
+def water(ink):
+    """Black water; the long swells that catch a little sky."""
+    for y in range(FAR_QUAY + 3, JETTY):
+        for x in range(water_x(y) if y > FAR_QUAY + 2 else 0, 80):
+            ink.set(x, y, 0)
+    for (y, x0, length) in SWELLS:
+        for x in range(x0, x0 + length):
+            if water_x(y) <= x < 80:
+                ink.set(x, y, 9 if x == x0 + length // 2 else 1)
+        for x in range(x0 + 2, x0 + length - 2):
+            if water_x(y + 2) <= x < 80 and length > 8:
+                ink.set(x, y + 2, 1)
 
 
-def ladders(cv):
-    for k, lx in enumerate(LAMPS):
-        for r in range(HORIZON, JETTY):
-            w = r - HORIZON
-            near = w / float(JETTY - HORIZON)
-            ph = phase(w)
-            face = math.sin(ph + 0.7 * k + smooth_noise(lx, w, 11 + k, 6) * 2.5)
-            # a rung where the ripple faces the lamp
-            if face < 0.15 + near * 0.35:
-                continue
-            strength = max(0.3, (1.0 - near) ** 1.3)
-            rung = "▀" if face > 0.6 else "▄"
-            amp = 0.4 + w * 0.009
-            wob = amp * math.sin(ph * 0.5 + k * 2.1) + amp * 0.6 * (smooth_noise(k * 40, w, 12, 9) - 0.5) * 2
-            width = 0.8 + w * 0.006 + 1.0 * face
-            # the rung breaks into pieces as it comes nearer
-            pieces = 1 + int(near * 4)
-            for p in range(pieces):
-                off = 0 if pieces == 1 else (h2(k * 100 + p, r, 13) - 0.5) * (3 + w * 0.012)
-                if pieces > 1 and h2(k * 50 + p, r, 14) < near * 0.55:
+def wall_ripples(ink):
+    """The water slapping along the foot of the wall."""
+    for (y, k) in ripple_rows():
+        x0 = water_x(y)
+        for x in range(x0, x0 + 2 + (k * 3) % 4 + int(4 * depth(y))):
+            ink.set(x, y, 1)
+
+
+def reflection(ink, x, y0, length, width0, bright=True):
+    """A lamp's light on the ripples below it: gold rungs that start narrow
+    and bright under the lamp, widen, dim and break up toward us."""
+    for (y, k) in ripple_rows():
+        if not y0 <= y < y0 + length:
+            continue
+        t = (y - y0) / float(length)
+        rung = RUNGS[k % len(RUNGS)]
+        if rung == 0.0:
+            continue
+        wob = (1, -1, 0, 2, -1, 1, -2, 0)[k % 8] * (0.3 + 1.6 * t)
+        half = (width0 + 2.2 * t) * rung
+        pieces = 1 if t < 0.4 else 2
+        for p in range(pieces):
+            off = (p - (pieces - 1) / 2.0) * (half * 1.4)
+            c0 = int(round(x + wob + off - half / pieces))
+            c1 = int(round(x + wob + off + half / pieces))
+            for cx in range(c0 - 2, c1 + 3):
+                if not water_x(y) <= cx < 80:
                     continue
-                c = lx + wob + off
-                pw = width / pieces ** 0.6
-                x0, x1 = int(round(c - pw)), int(round(c + pw))
-                for x in range(x0, x1 + 1):
-                    if not (0 <= x < 80):
-                        continue
-                    edge = x in (x0, x1)
-                    s = strength * (0.55 if edge else 1.0) * (0.6 + 0.4 * face)
-                    if s > 0.55:
-                        cv.set(x, r, rung, 14, 0)
-                    elif s > 0.28:
-                        cv.set(x, r, rung, 6, 0)
-                    elif h2(x, r, 15) < 0.45:
-                        glint = h2(x, r, 16)
-                        cv.set(x, r, "-" if glint < 0.5 else "·", 14 if glint < 0.2 else 6, 0)
+                if c0 <= cx <= c1:
+                    hot = t < 0.35 and bright and abs(cx - (x + wob + off)) < 1.0
+                    ink.set(cx, y, 14 if hot else 6)
+                elif ink.get(cx, y) == 0 and (cx < c0 - 1 or cx > c1 + 1 or t > 0.3):
+                    ink.set(cx, y, 1)
 
 
-def buoy(cv, r0, x0):
-    """A mooring buoy with its own small lamp, and its reflection."""
-    art = [
-        ("   ▄   ", {"▄": 14}),
-        ("  ▐█▌  ", {"▐": 8, "█": 6, "▌": 8}),
-        ("  ▄█▄  ", {"▄": 8, "█": 8}),
-        (" ▐███▌ ", {"▐": 8, "█": 8, "▌": 8}),
-        (" ▐█▓▒▌ ", {"▐": 7, "█": 8, "▓": 8, "▒": 8, "▌": 8}),
-        ("▄█▓▓▒░▄", {"▄": 8, "█": 7, "▓": 8, "▒": 8, "░": 8}),
-        ("▀▀▀▀▀▀▀", {"▀": 1}),
-    ]
-    for i, (line, cols) in enumerate(art):
-        for j, ch in enumerate(line):
-            if ch != " ":
-                cv.set(x0 - 3 + j, r0 - 6 + i, ch, cols[ch], 0)
-    # ripple ring and the lamp's small broken reflection
-    for dx in range(-8, 9):
-        if abs(dx) > 3 and h2(dx, r0, 8) < 0.8:
-            cv.set(x0 + dx, r0, "▄", 9, 0)
-    for k in range(1, 9):
-        if h2(k, r0, 9) < 0.7:
-            cv.set(x0 + int(round(math.sin(k * 1.3) * (1 + k * 0.3))), r0 + k, "▀" if k % 2 else "-", 14 if k < 3 else 6, 0)
+# ---------------------------------------------------------------------------
+# the near quay
+
+def quay(ink):
+    """The quay seen from along it: long slabs on top, the kerb, the wall's
+    face in courses with weed at the waterline."""
+    for y in range(FAR_QUAY + 3, JETTY):
+        e, f = edge(y), face(y)
+        d = depth(y)
+        course = 4 + int(10 * d)
+        slab = 11 + int(20 * d)
+        row = (y - FAR_QUAY) // course
+        for x in range(0, e):
+            joint = (y - FAR_QUAY) % course == 0 or ((x + row * 7) % slab == 0 and x < e - 2)
+            ink.set(x, y, 8 if joint else 0)
+        ink.set(e - 1, y, 7)
+        for x in range(e, e + f):
+            ink.set(x, y, 0 if (y - FAR_QUAY) % (course // 2 + 1) == 0 else 8 if x < e + f - 1 else 1)
+        ink.set(e + f - 1, y, 2 if (y // 3) % 4 == 0 else 1)
 
 
-def dinghy(cv, r0, x0):
-    """A rowing boat tied up, side on, an oar trailing; a rope runs off to the jetty."""
-    px = Pixels(20)
-    half = 9
-    for x in range(x0 - half - 1, x0 + half + 2):
-        t = (x - x0) / float(half + 1)
-        top = int(round(6 - 3.0 * t * t - (1.0 if t > 0 else 0) * t * t))
-        bottom = 11 - int(round(3.5 * t * t))
-        for py in range(top, bottom + 1):
-            k = py - top
-            px.set(x, py, 7 if k == 0 else 8 if k < 3 else 1)
-    for py in range(6, 15):
-        px.set(x0 - 4 - (py - 6), py, 8)
-    for py in range(3, 6):
-        px.set(x0 - 3, py, 7)
-    compose(cv, px, oy=r0)
-    for dx in range(-11, 12):
-        if h2(dx, 3, 17) < 0.8:
-            cv.set(x0 + dx, r0 + 6, "▄" if abs(dx) > 8 else "▀", 9 if abs(dx) < 10 else 1, 0)
-    # the painter: a rope from the bow down towards the jetty
-    for k in range(1, 60):
-        x = x0 + 10 + int(round(k * 0.22 + math.sin(k * 0.2) * 1.5))
-        cv.set(x, r0 + 3 + k, "│" if k % 4 else "∙", 8, 0)
+def lamp_light(ink, lx, ly, reach):
+    """The lamp's pool of light on the quay: the slabs pale right under it,
+    grey round that with their joints dark, the kerb gold."""
+    for y in range(int(ly - reach), int(ly + reach) + 1):
+        for x in range(0, water_x(y)):
+            dist = math.hypot((x - lx) / 1.3, y - ly)
+            c = ink.get(x, y)
+            if c == 7 and dist < reach:
+                ink.set(x, y, 14 if dist < reach * 0.7 else 15)
+            elif dist < reach * 0.3 and x < edge(y) - 1:
+                ink.set(x, y, 7 if c == 0 else 8)
+            elif dist < reach * 0.75 and x < edge(y) - 1:
+                ink.set(x, y, 8 if c == 0 else 0)
 
 
-def gull(cv, r0, x0):
-    """A gull asleep on the water, head tucked in."""
-    art = [
-        ("   ▄▄▄     ", 15),
-        (" ▄█████▄▄▄ ", 7),
-        ("▀▀▀▀▀▀▀▀▀▀ ", 8),
-    ]
-    cv.text(x0 + 3, r0, "▄▄▄", 15, 0)
-    cv.text(x0 + 1, r0 + 1, "▄", 8, 0)
-    cv.text(x0 + 2, r0 + 1, "█████", 15, 0)
-    cv.text(x0 + 7, r0 + 1, "▄▄", 7, 0)
-    cv.text(x0 + 9, r0 + 1, "▄", 8, 0)
-    cv.set(x0 + 5, r0, "▄", 7, 0)
-    cv.set(x0 + 4, r0 + 1, "▓", 15, 7)
-    cv.text(x0, r0 + 2, "▀▀▀▀▀▀▀▀▀▀", 8, 0)
-    cv.text(x0 - 2, r0 + 3, "░ ░▒▒▒▒░ ░", 1, 0)
+# ---------------------------------------------------------------------------
+# boats, people, animals
+
+SAILBOAT = sheet("""
+.........7.........
+.........7.........
+........87.........
+........87.........
+.......8.7.........
+......8..7.........
+.....8...7.........
+....8....7.........
+...8.....7.........
+..8...000700.......
+.8....08870f.......
+.777777777777777777
+..4444444444444444.
+...44444444444444..
+.....1111111111....
+""")
+SAILBOAT_B = sheet("""
+.......7..........
+.......7..........
+.......78.........
+.......7.8........
+.......7..8.......
+.......7...8......
+.......7....8.....
+.......7.....8....
+....0007000...8...
+....0f78880....8..
+.ffffffffffffffff.
+..111111111111111.
+...1111111111111..
+.....111111111....
+""")
+FISHING_BOAT = sheet("""
+...................................7............
+...................................7............
+..................................e7e...........
+...................................8............
+..................................88............
+...................................8.8..........
+...................................8..8.........
+...........00000000000000..........8...8........
+...........08888888888880..........8....8.......
+...........08eee88eee8870..........8.....8......
+...........08eee88eee8870..........8......8.....
+...........08888888888870..........8.......8....
+...........08888888888870..........8........8...
+...0.......08888888888870....00000000000000000..
+...000000000000000000000000000000000000000000000.
+..f7777777777777777777777777777777777777777777777
+..444444444444444444444444444444444444444444444440
+...44444444444444444444444444444444444444444444400
+....4444444444444444444444444444444444444444444400
+.....44444444444444444444444444444444444444444400.
+......444444444444444444444444444444444444444400..
+........4444444444444444444444444444444444444000..
+..........1111111111111111111111111111111111......
+""")
+ROWING_BOAT = sheet("""
+.................000......................
+................08880.....................
+................08770.....................
+...............088880..............e......
+..............0888888.............6e6.....
+.............08888888..............8......
+.............0888888...............8......
+......0000000..88888...............8......
+.............088.888...............8......
+76666666666666666666666666666666666666....
+.6666666666666666666666666666666666666....
+..44444444444444444444444444444444444.....
+....444444444444444444444444444444........
+.......111111111111111111111111111........
+""")
+# People under the lamps are dark against the lit stone, the light catching
+# the tops of their heads and shoulders (7) and a face turned to it.
+WALKER = sheet("""
+.00..
+.00..
+0000.
+00000
+0000.
+0000.
+.00..
+.0.0.
+.0.0.
+0...0
+""")
+DOG = sheet("""
+.....00
+00000000
+.000000.
+.0...0..
+.0...0..
+""")
+FISHER = sheet("""
+......000......
+.....00000.....
+....0000000....
+......0077.....
+......00777....
+.....000000....
+....70000000...
+...7000000000.6
+...7000000000066
+...700000000...
+...7000000000000
+....00000000000
+.............00.
+.............00.
+.............00.
+............000.
+""")
+GULL = sheet("""
+....fff......
+...fffff.....
+..fff0fff....
+..ffffffee...
+...7fffff....
+...777777777.
+....7777777777
+.....77777...
+......6..6...
+......6..6...
+""")
+CAT = sheet("""
+0....0.
+00..00.
+0000000
+0a00a00
+0000000
+.00000.
+.000000
+.0000000
+..00000.
+""", {"a": 10})
+BOLLARD = sheet("""
+..8888..
+.888888.
+08888887
+..0888..
+..08887.
+..08887.
+..08887.
+00888888
+""")
+POTS = sheet("""
+..6666..........
+.6.6.6.6....666.
+6666666666.6.6.6
+6.6.6.6.666666666
+6666666666.6.6.6.
+444444444444444444
+""")
+BUOY = sheet("""
+.....c.....
+....8c8....
+...8...8...
+...8...8...
+...8...8...
+..4444444..
+.444444444.
+.4c4444444.
+.444444444.
+..1111111..
+""")
 
 
-def pilings(cv):
-    # the jetty's piles come into view at both sides
-    for (xc, r0) in ((5, 470), (74, 470), (10, 525), (69, 525)):
-        for r in range(r0, JETTY):
-            w = 2 + (r - r0) // 25
-            for dx in range(-w, w + 1):
-                x = xc + dx
-                ch = "▓" if dx < 0 else "▒" if dx < w else "░"
-                cv.set(x, r, ch, 8, 0)
-                if dx == -w:
-                    cv.set(x, r, "▐", 7, 0)
-            if (r - r0) % 11 == 5:
-                for dx in range(-w, w + 1):
-                    cv.set(xc + dx, r, "▄", 8, 0)
-            if h2(xc, r, 19) < 0.15:
-                cv.set(xc + int(h2(xc, r, 20) * (2 * w)) - w, r, "∙", 7, 0)
-            if (r - r0) % 7 == 0:
-                cv.set(xc - w - 1, r, "▒", 1, 0)
-                cv.set(xc + w + 1, r, "▒", 1, 0)
-        # ripple rings where the pile meets the water
-        for dx in range(-7, 8):
-            cv.set(xc + dx, r0 - 1, "▄" if abs(dx) > 3 else "▄", 9 if abs(dx) < 6 else 1, 0)
-    # the jetty ladder going down into the water
-    for r in range(500, JETTY):
-        for x in (31, 38):
-            cv.set(x, r, "║", 7 if x == 31 else 8, 0)
-        if (r - 500) % 4 == 0:
-            for x in range(32, 38):
-                cv.set(x, r, "═", 8 if r < 530 else 7, 0)
-    for x in range(30, 40):
-        if h2(x, 1, 18) < 0.7:
-            cv.set(x, 512, "░", 9, 0)
+def boats_and_people(ink, cv_marks):
+    # two yachts moored beyond the first lamp; under the second a man walks
+    # his dog on a lead
+    ink.stamp(SAILBOAT, 44, 60)
+    ink.stamp(SAILBOAT_B, 62, 74)
+    ink.stamp(WALKER, edge(124) - 12, 112)
+    ink.stamp(DOG, edge(124) - 21, 117)
+    ink.hline(edge(124) - 14, edge(124) - 8, 116, 0)
+    # the bell buoy with its red light, and the light on the water
+    ink.stamp(BUOY, 56, 118)
+    for (y, x0, x1) in ((130, 59, 62), (133, 58, 61), (137, 60, 61)):
+        ink.hline(x0, x1, y, 4)
+    # the fishing boat moored out in the harbour, her lights on, her
+    # wheelhouse window and her red hull laid on the water below
+    bx, by = 30, 148
+    ink.stamp(FISHING_BOAT, bx, by)
+    for (dy, x0, x1, c) in ((24, 15, 20, 6), (24, 22, 25, 14), (27, 14, 26, 6), (31, 16, 24, 6), (36, 17, 21, 6)):
+        ink.hline(bx + x0, bx + x1, by + dy, c)
+    for (dy, x0, x1) in ((25, 4, 11), (25, 30, 44), (29, 8, 12), (28, 34, 40), (33, 28, 36)):
+        ink.hline(bx + x0, bx + x1, by + dy, 4)
+    cv_marks.append((bx + 40, (by + 17) // 2, "VM27", 15, 4))
+    # the man fishing off the wall under the third lamp, his rod out over
+    # the water, the line going down
+    fx, fy = edge(226) - 14, 216
+    ink.stamp(FISHER, fx, fy)
+    for k in range(20):
+        ink.set(fx + 15 + k, fy + 7 - k * 2 // 3, 6 if k < 3 else 8)
+    for y in range(fy - 6, fy + 36):
+        ink.set(fx + 35, y, 7 if y % 4 == 0 else 8)
+    ink.set(fx + 35, fy + 36, 15)
+    ink.hline(fx + 32, fx + 38, fy + 37, 1)
+    # the rower going home, lantern on the stern post, oar in the water, and
+    # the lantern's own small light on the water behind
+    rx, ry = 30, 244
+    ink.stamp(ROWING_BOAT, rx, ry)
+    for k in range(12):
+        ink.set(rx + 6 - k, ry + 8 + k, 7 if k < 8 else 8)
+    ink.hline(rx - 9, rx - 3, ry + 20, 1)
+    ink.hline(rx - 12, rx - 6, ry + 23, 1)
+    for (dy, half, c) in ((15, 2, 14), (17, 1, 6), (20, 3, 6), (24, 2, 6), (29, 1, 6)):
+        ink.hline(rx + 35 - half, rx + 35 + half, ry + dy, c)
+    # a gull asleep on a mooring post
+    px, py = 60, 300
+    ink.rect(px, py, px + 4, py + 26, 6)
+    ink.vline(px + 4, py, py + 26, 4)
+    ink.vline(px, py, py + 26, 14)
+    ink.hline(px - 1, px + 5, py, 8)
+    ink.stamp(GULL, px - 4, py - 10)
+    ink.hline(px - 4, px + 8, py + 27, 1)
+    ink.hline(px - 7, px + 11, py + 30, 1)
+    # steps going down the wall to the water
+    for k in range(8):
+        y = 262 + k * 3
+        for x in range(edge(y) - 4 + k // 2, water_x(y) + 1):
+            ink.set(x, y, 7)
+            ink.set(x, y + 1, 8)
+            ink.set(x, y + 2, 0)
+    # the big boat close to the wall, her name on the bow
+    hull_y = 358
+    poly(ink, [(34, hull_y), (80, hull_y), (80, hull_y + 16), (42, hull_y + 16)], 1)
+    ink.hline(34, 79, hull_y, 7)
+    ink.hline(35, 79, hull_y + 1, 15)
+    ink.hline(42, 79, hull_y + 16, 0)
+    ink.rect(54, hull_y - 16, 72, hull_y - 1, 8)
+    ink.hline(53, 73, hull_y - 17, 0)
+    ink.rect(57, hull_y - 12, 61, hull_y - 8, 14)
+    ink.rect(65, hull_y - 12, 69, hull_y - 8, 6)
+    ink.vline(73, hull_y - 16, hull_y - 1, 0)
+    ink.vline(70, hull_y - 44, hull_y - 17, 8)
+    ink.set(70, hull_y - 45, 7)
+    ink.set(70, hull_y - 46, 12)
+    for k in range(14):
+        ink.set(38 + k, hull_y - 1 - k // 3, 8)
+    cv_marks.append((44, (hull_y + 6) // 2, "INKMOTH", 15, 1))
+    for (dy, x0, x1) in ((19, 44, 52), (19, 60, 74), (23, 48, 56), (22, 66, 72), (28, 54, 62)):
+        ink.hline(x0, x1, hull_y + dy, 1)
+    ink.hline(57, 61, hull_y + 20, 6)
+    # bollard and a rope down to her, the cat on the bollard, lobster pots
+    bx, by = edge(352) - 12, 346
+    ink.stamp(BOLLARD, bx, by)
+    ink.stamp(CAT, bx + 1, by - 9)
+    for k in range(26):
+        ink.set(bx + 8 + k, by + 3 - k // 4 + (k * k) // 90, 6)
+    ink.stamp(POTS, 2, 394)
 
 
-def jetty(cv):
-    for r in range(JETTY, H - 1):
-        k = r - JETTY
-        plank = k // 4
+LANTERN = sheet("""
+....000....
+...0...0...
+....080....
+...08880...
+..0888880..
+..8.eee.8..
+..8.efe.8..
+..8.eff.8..
+..8.eee.8..
+..0888880..
+.088888880.
+""")
+
+
+def jetty(ink, cv_marks):
+    """The piles and the ladder going down, then the planks we stand on,
+    long boards nailed to the joists under them, the storm lantern warming
+    the boards round it, a coil of rope."""
+    for (x, w) in ((30, 4), (62, 5)):
+        for y in range(384, JETTY):
+            for dx in range(w):
+                ink.set(x + dx, y, 6 if dx == 0 else 4 if dx < w - 1 else 0)
+            if (y - 384) % 11 == 5:
+                ink.hline(x, x + w - 1, y, 0)
+                ink.set(x + 1, y, 8)
+        ink.hline(x - 3, x + w + 2, 386, 1)
+        ink.hline(x - 5, x + w + 4, 389, 1)
+    for y in range(396, JETTY):
+        ink.set(44, y, 7)
+        ink.set(50, y, 8)
+        if (y - 396) % 6 == 0:
+            ink.hline(45, 49, y, 7)
+    lx, ly = 58, JETTY + 18
+    for y in range(JETTY, 2 * H):
+        k = y - JETTY
         for x in range(80):
-            if k % 4 == 3:
-                cv.set(x, r, "▄", 0, 1 if plank % 2 else 0)
-                cv.set(x, r, " ", 7, 0)
-                continue
-            grain = math.sin(x * 0.21 + plank * 1.7 + 1.5 * math.sin(x * 0.05 + plank))
-            if plank % 2 == 0:
-                ch, fg, bg = ("▓", 8, 0) if grain < 0.55 else ("▒", 8, 0)
+            d = math.hypot((x - lx) / 2.2, y - ly)
+            gap = k % 7 == 6
+            nail = k % 7 == 1 and x in (9, 10, 39, 40, 69, 70)
+            if d < 5:
+                c = 4 if gap else 14 if nail else 6
+            elif d < 7.5:
+                c = 0 if gap else 7 if nail else ("▓", 8, 6)
             else:
-                ch, fg, bg = ("▒", 8, 0) if grain < 0.3 else ("▓", 8, 0) if grain < 0.9 else ("░", 1, 0)
-            if k % 4 == 0 and grain > 0.85:
-                ch, fg = "▀", 8
-            cv.set(x, r, ch, fg, bg)
-            if x % 16 == 5 + plank % 2 * 8 and k % 4 in (0, 2):
-                cv.set(x, r, "∙", 7, bg)
-    for x in range(80):
-        cv.set(x, JETTY - 1, "▄", 8, 0)
-    # a storm lantern on the planks, its light on the wood
-    lx, lr = 58, JETTY + 12
-    for r in range(lr - 7, lr + 5):
-        for x in range(lx - 14, lx + 15):
-            d = math.hypot((x - lx) / 2.2, r - lr)
-            cell = cv.get(x, r)
-            if d < 3.6 and cell.ch in "▓▒" and cell.bg == 0:
-                cv.set(x, r, "▒" if d < 2.5 else "░", 6, 0)
-    art = [
-        ("  ▄▀▀▀▄  ", 8),
-        (" ▄▄███▄▄ ", 8),
-        (" ▐░▒█▒░▌ ", None),
-        (" ▐▒▓█▓▒▌ ", None),
-        (" ▐░▒▀▒░▌ ", None),
-        ("▄▄█████▄▄", 8),
-    ]
-    for i, (line, fg) in enumerate(art):
-        for j, ch in enumerate(line):
-            if ch == " ":
-                continue
-            x, r = lx - 4 + j, lr - 4 + i
-            if fg is not None:
-                cv.set(x, r, ch, fg, 0)
-            elif ch in "▐▌":
-                cv.set(x, r, ch, 8, 0)
-            elif ch == "█":
-                cv.set(x, r, "█", 15 if i == 3 else 14, 0)
-            elif ch == "▀":
-                cv.set(x, r, "▀", 14, 6)
-            else:
-                cv.set(x, r, ch, 14, 6)
-    # a coil of rope on the planks, its end going over the edge
-    rp = Pixels(2 * (H - JETTY))
-    cx, cy = 20, 2 * 10
-    for rr, c in ((7.5, 7), (6.3, 8), (5.1, 7), (3.9, 8), (2.7, 7)):
-        for k in range(400):
-            a = k * 2 * math.pi / 400
-            rp.set(int(round(cx + rr * 1.25 * math.cos(a))), int(round(cy + rr * 0.62 * math.sin(a))), c)
-    for k in range(0, 20):
-        rp.set(cx + 9 + k, cy - k // 2, 7)
-    compose(cv, rp, oy=JETTY)
-    # signature burnt into a plank
-    cv.text(64, H - 4, " cinnabar ", 6, 0)
+                c = 0 if gap else 7 if nail else 8
+            ink.set(x, y, c)
+    ink.hline(0, 79, JETTY, 7)
+    ink.stamp(LANTERN, lx - 5, ly - 10)
+    # a coil of rope
+    cx, cy = 18, JETTY + 20
+    for rr, c in ((7.5, 7), (6.0, 6), (4.5, 7), (3.0, 6)):
+        for k in range(240):
+            a = k * 2 * math.pi / 240
+            ink.set(int(round(cx + rr * 1.4 * math.cos(a))), int(round(cy + rr * 0.6 * math.sin(a))), c)
+    for k in range(14):
+        ink.set(cx + 10 + k, cy - 1 - k // 4, 7)
+    cv_marks.append((64, H - 3, " cinnabar ", 6, 0))
 
+
+# ---------------------------------------------------------------------------
 
 def build():
     cv = Canvas(H)
-    px = Pixels(2 * H)
-    sky(cv)
-    quay(cv)
-    crane(px)
-    boats(px)
-    compose(cv, px)
-    # the quay lamps drawn again over the crane
-    for lx in LAMPS:
-        cv.set(lx, LAMP_ROW, "█", 14, 0)
-    water(cv)
-    reflections(cv)
-    ladders(cv)
-    buoy(cv, 120, 16)
-    dinghy(cv, 232, 30)
-    gull(cv, 350, 24)
-    pilings(cv)
-    jetty(cv)
+    ink = Ink(H)
+    town(ink)
+    crane(ink)
+    far_heads = far_quay(ink)
+    quay(ink)
+    near = []
+    for (foot, h) in QUAY_LAMPS:
+        lx = edge(foot) - 3
+        near.append((lx, foot, h))
+    lights = [(x, FAR_QUAY + 4, FAR_QUAY + 94) for (x, y) in far_heads]
+    lights += [(water_x(foot) + 2 + h // 6, foot + 2, foot + 26 + h * 2) for (lx, foot, h) in near]
+    water(ink)
+    wall_ripples(ink)
+    for (x, y0, y1) in lights[:len(far_heads)]:
+        reflection(ink, x, y0, 64, 0.3)
+    for (x, y0, y1), (lx, foot, h) in zip(lights[len(far_heads):], near):
+        reflection(ink, x, y0, y1 - y0, 0.5 + h / 16.0)
+    heads = []
+    for (lx, foot, h) in near:
+        lamp_light(ink, lx - 6, foot - 4, 6 + h * 0.7)
+        heads.append((lamp(ink, lx, foot, h), h))
+    marks = []
+    boats_and_people(ink, marks)
+    jetty(ink, marks)
+    compose(cv, ink)
+    report_clashes("02-harbour-lamps")
+    # haloes round the lanterns, in the air
+    for ((x, y), h) in [(hd, 6) for hd in far_heads] + heads + [((58, JETTY + 13), 12)]:
+        r = y // 2
+        rad = 1 if h < 10 else 2 if h < 20 else 3
+        for dr in range(-rad, rad + 1):
+            for dx in range(-2 * rad - 1, 2 * rad + 2):
+                d = math.hypot(dx / 2.0, dr)
+                if 0.6 < d <= rad + 0.3 and cv.get(x + dx, r + dr).ch == " " and cv.get(x + dx, r + dr).bg == 0:
+                    cv.set(x + dx, r + dr, "░", 6, 0)
+    for (x, r, text, fg, bg) in marks:
+        cv.text(x, r, text, fg, bg)
+    for (x, r, ch, fg) in STARS:
+        if cv.get(x, r).ch == " " and cv.get(x, r).bg == 0:
+            cv.set(x, r, ch, fg, 0)
     cv.text(1, 1, "harbour lamps", 8, 0)
     for x in range(80):
         cv.set(x, H - 1, " ", 7, 0)

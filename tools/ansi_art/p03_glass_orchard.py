@@ -1,154 +1,265 @@
 """Item 03: "The Glass Orchard" by Cinderpath (Quiet Kiln).
 
-An orchard of glass trees on a winter morning: light grey, light cyan and
-white, almost no black anywhere.  The fruit is light magenta, one cell
-each, and every branch catches the light on its left side only.
+An orchard of glass trees under a full moon, in three screens.  Far rows of
+small trees on the hill catch the moon in single glints; then one great
+tree fills the middle screen, its branches glass rods that are bright on
+the side toward the moon, dark in the core and lit again along the far
+edge, as glass is; its fruit are coloured glass, each with the moon in it
+as a white point and the colour thrown down onto the grass below.  At the
+foot of the tree: a ladder, a basket half full, fruit in the frost, and the
+keeper with a lantern.
 """
 import math
 
 from common import finish
-from ansiart import Canvas, Pixels, compose, h2, bayer, smooth_noise
+from ansiart import Canvas
+from sprites import Ink, compose, report_clashes, sheet
 
-H = 104
-HORIZON = 38
+H = 75
+MOON = (64, 12)          # pixel centre of the moon
+MOON_DIR = (0.6, -0.8)   # from the tree toward the moon
+
+STARS = [(3, 1, "·", 8), (11, 4, "∙", 7), (19, 2, "·", 8), (27, 6, "·", 7), (36, 1, "∙", 15), (44, 3, "·", 8),
+         (49, 8, "·", 7), (6, 9, "·", 8), (23, 10, "·", 8), (75, 2, "·", 8), (78, 9, "∙", 7), (52, 1, "·", 8),
+         (15, 12, "·", 7), (40, 11, "·", 8)]
+
+# The far rows: (column, depth below the hill line, size), back row first.
+FAR_TREES = [(4, 8, 0.15), (13, 7, 0.14), (22, 8, 0.15), (31, 7, 0.14), (44, 7, 0.14), (53, 8, 0.15),
+             (62, 7, 0.14), (71, 8, 0.15), (9, 17, 0.24), (24, 19, 0.26), (58, 18, 0.24), (73, 20, 0.26)]
+
+# The keeper, walking to the tree with his lantern held out: the lantern
+# warms his front (6), the moon lights his back (7), the coat is dark (8).
+KEEPER = sheet("""
+......000.....
+.....08880....
+....00000000..
+......6770....
+......6770....
+.......77.....
+.....068880...
+....06888870..
+...068888887..
+..0668888887..
+.e606888888870
+eee66888888870
+.e6.0688888870
+.6..0688888870
+....068888887.
+....068888887.
+....06888.887.
+....0688..887.
+....068...087.
+....068...087.
+....068...087.
+...0000..0000.
+""")
+LANTERN_GLOW = [(60, 56, "░"), (61, 55, "░"), (60, 58, "░"), (59, 57, "░"), (58, 57, "░"), (61, 59, "░"),
+                (59, 60, "░"), (58, 61, "░"), (60, 61, "▒"), (61, 61, "░"), (57, 62, "░"), (62, 62, "░")]
+
+BASKET = sheet("""
+.6666666..
+6bedd3ec6.
+64666666460
+.4646464646
+.6444444446
+..4646464..
+...44444...
+""", {"b": 10, "e": 14, "d": 13, "c": 12})
+
+LADDER_FOOT, LADDER_TOP = (23, 148), (33, 104)
+
+# The grass at the front, blade by blade: heights in pixels, typed out.
+FRINGE = "2351024631025420136521034620145302461035204153026410352031462051302463015320462103"
+# Frost on the open ground, glinting: (column, row, char, colour).
+FROST = [(4, 60, "·", 7), (13, 62, "∙", 15), (21, 59, "·", 8), (30, 66, "·", 7), (44, 60, "·", 8),
+         (51, 63, "∙", 7), (62, 66, "·", 8), (70, 58, "·", 7), (77, 63, "∙", 15), (8, 66, "·", 8),
+         (39, 69, "·", 8), (18, 70, "·", 7), (73, 52, "·", 8), (5, 48, "·", 8), (49, 47, "·", 7)]
 
 
-def sky_and_snow(cv):
-    for r in range(H):
-        for x in range(80):
-            if r < HORIZON:
-                # morning light from the upper left
-                d = math.hypot((x - 10) / 2.0, r - 2) / 30.0
-                v = 1.0 - d + (bayer(x, r) - 0.5) * 0.25
-                if v > 0.75:
-                    cv.set(x, r, "▓", 15, 7)
-                elif v > 0.5:
-                    cv.set(x, r, "▒", 15, 7)
-                elif v > 0.25:
-                    cv.set(x, r, "░", 15, 7)
+def glass_rod(ink, segs, moon=MOON_DIR):
+    """Branches as glass rods: segs is a list of (x0, y0, x1, y1, w0, w1),
+    half widths in pixels.  Across a rod, from the side away from the moon
+    to the side toward it: a thin reflected edge, the dark core, the body,
+    the lit face, the moon's glint."""
+    for (x0, y0, x1, y1, w0, w1) in segs:
+        dx, dy = x1 - x0, y1 - y0
+        ln = math.hypot(dx, dy)
+        nx, ny = -dy / ln, dx / ln
+        if nx * moon[0] + ny * moon[1] < 0:
+            nx, ny = -nx, -ny
+        wmax = max(w0, w1) + 1
+        for y in range(int(min(y0, y1) - wmax), int(max(y0, y1) + wmax) + 1):
+            for x in range(int(min(x0, x1) - wmax), int(max(x0, x1) + wmax) + 1):
+                px, py = x + 0.5 - x0, y + 0.5 - y0
+                t = (px * dx + py * dy) / (ln * ln)
+                if not -0.05 <= t <= 1.05:
+                    continue
+                w = w0 + (w1 - w0) * max(0.0, min(1.0, t))
+                d = px * nx + py * ny
+                if abs(d) > w:
+                    continue
+                u = d / w
+                if w < 1.2:
+                    c = 11 if u > 0 else 3
+                elif u < -0.7:
+                    c = 3
+                elif u < -0.1:
+                    c = 1
+                elif u < 0.3:
+                    c = 3
+                elif u < 0.72:
+                    c = 11
                 else:
-                    cv.set(x, r, " ", 7, 7)
-                    if h2(x, r, 2) < 0.03:
-                        cv.set(x, r, "·", 11, 7)
-            else:
-                # snow: white lit, light cyan in the hollows
-                n = smooth_noise(x * 0.6, r * 1.5, 3, 6.0)
-                k = (r - HORIZON) / float(H - HORIZON)
-                if n > 0.62:
-                    cv.set(x, r, "▒", 15, 7)
-                elif n > 0.45:
-                    cv.set(x, r, "░", 15, 7)
-                elif n > 0.2:
-                    cv.set(x, r, " ", 7, 7)
-                else:
-                    cv.set(x, r, "░", 11, 7)
-                if h2(x, r, 4) < 0.02 + k * 0.01:
-                    cv.set(x, r, "∙", 15, 7)
+                    c = 15
+                ink.set(x, y, c)
+
+
+# The great tree: each branch as (parent index, angle from the parent in
+# degrees, length, half width at the base); angles typed by hand so no two
+# limbs echo each other.
+LIMBS = [
+    (-1, 0, 34, 4.2),     # 0 trunk, from the ground up
+    (0, -38, 26, 2.8),    # 1
+    (0, 31, 28, 2.8),     # 2
+    (0, -4, 24, 2.6),     # 3 leader
+    (1, -24, 16, 1.8), (1, 22, 15, 1.6),
+    (2, -20, 15, 1.7), (2, 27, 18, 1.8),
+    (3, -30, 13, 1.5), (3, 18, 14, 1.5),
+    (4, -15, 9, 1.0), (4, 26, 8, 0.9), (5, -10, 8, 0.9), (5, 30, 9, 1.0),
+    (6, -28, 9, 1.0), (6, 12, 8, 0.9), (7, -12, 10, 1.0), (7, 24, 9, 0.9),
+    (8, -18, 8, 0.9), (8, 20, 7, 0.8), (9, -20, 8, 0.9), (9, 25, 8, 0.8),
+]
+
+# Fruit: which twig it hangs from (limb index), its glass colour.
+FRUIT = [(10, 13), (11, 14), (12, 10), (13, 13), (14, 12), (15, 14), (16, 13), (17, 10), (18, 14), (19, 13),
+         (20, 12), (21, 10), (4, 14), (7, 13)]
+GLASS = {13: (5, 13), 14: (6, 14), 10: (2, 10), 12: (4, 12)}
+
+
+def tree(ink, bx, by, scale=1.0, limbs=None):
+    """Draws the tree from its foot at (bx, by); returns each limb's end."""
+    limbs = limbs or LIMBS
+    ends = []
+    segs = []
+    for i, (parent, angle, length, w) in enumerate(limbs):
+        if parent < 0:
+            x0, y0, base = bx, by, 0.0
+        else:
+            x0, y0, base = ends[parent]
+        a = math.radians(base + angle)
+        x1 = x0 + math.sin(a) * length * 1.15 * scale
+        y1 = y0 - math.cos(a) * length * scale
+        ends.append((x1, y1, base + angle))
+        child_w = min([limbs[j][3] for j in range(len(limbs)) if limbs[j][0] == i] or [w * 0.5])
+        segs.append((x0, y0, x1, y1, w * scale, max(0.6, child_w * 0.9 * scale)))
+    glass_rod(ink, segs)
+    return ends
+
+
+def far_tree(ink, x, y, scale, colours):
+    """The same kind of tree further off: thin rods, a few coloured points."""
+    ends = tree(ink, x, y, scale, LIMBS[:10])
+    for k, limb in enumerate((4, 6, 8, 5, 9)):
+        ex, ey, _ = ends[limb]
+        ink.set(int(round(ex)), int(round(ey)) + 1, colours[k % len(colours)])
+
+
+def fruit(ink, x, y, body, lit):
+    """A glass pear hanging from (x, y): its own colour, brighter on the side
+    toward the moon, darker underneath, the moon a white point at its top."""
+    shape = ["...#...", "..###..", ".#####.", "#######", "#######", ".#####."]
+    for j, row in enumerate(shape):
+        for i, m in enumerate(row):
+            if m == "#":
+                ink.set(x - 3 + i, y + j, lit if i - j >= -1 and j < 5 else body)
+
+
+def ladder(ink):
+    (x0, y0), (x1, y1) = LADDER_FOOT, LADDER_TOP
+    n = y0 - y1
+    for k in range(n + 1):
+        t = k / float(n)
+        x = int(round(x0 + (x1 - x0) * t))
+        y = y0 - k
+        ink.set(x, y, 6)
+        ink.set(x + 5, y, 4)
+        if k % 5 == 2:
+            for dx in range(1, 5):
+                ink.set(x + dx, y, 6 if dx < 3 else 4)
+
+
+def ground(ink):
+    """The grass at the front standing up blade by blade, frost on the tips."""
     for x in range(80):
-        cv.set(x, HORIZON, "▄", 15, 7)
-
-
-class Tree:
-    def __init__(self, px, seed):
-        self.px, self.seed = px, seed
-        self.fruit = []
-
-    def stroke(self, x0, y0, x1, y1, width):
-        n = int(max(abs(x1 - x0), abs(y1 - y0)) * 2) + 1
-        for i in range(n + 1):
-            t = i / float(n)
-            x = x0 + (x1 - x0) * t
-            y = y0 + (y1 - y0) * t
-            xi = int(round(x - (width - 1) / 2.0))
-            for k in range(width):
-                c = 15 if k == 0 else 3 if k == width - 1 and width > 1 else 11
-                # left side lit: the leftmost pixel white, the rest glass
-                if width == 1:
-                    c = 11 if (int(y) % 3) else 15
-                self.px.set(xi + k, int(round(y)), c)
-
-    def branch(self, x, y, angle, length, width, depth):
-        x1 = x + math.sin(angle) * length
-        y1 = y - math.cos(angle) * length * 1.0
-        self.stroke(x, y, x1, y1, width)
-        if depth == 0 or length < 3:
-            if h2(int(x1 * 3), int(y1 * 3), self.seed) < 0.55:
-                self.fruit.append((int(round(x1)), int(round(y1)) // 2 + 1))
-            return
-        k = h2(int(x * 7), int(y * 7), self.seed)
-        spread = 0.32 + k * 0.2
-        for da, f in ((-spread, 0.74 + k * 0.08), (spread * 0.9, 0.70 - k * 0.06)):
-            a = angle + da
-            # branches bend back up towards the light
-            a = a * 0.85
-            self.branch(x1, y1, a, length * f, max(1, width - 1), depth - 1)
-        if h2(int(x1 * 5), int(y1 * 5), self.seed + 1) < 0.3:
-            self.fruit.append((int(round(x1)) + 1, int(round(y1)) // 2 + 1))
-
-
-def tree(px, x, base, trunk, limb, seed, depth=4, width=4):
-    """A short trunk, three limbs spreading out, each forking `depth` times."""
-    t = Tree(px, seed)
-    t.stroke(x, base, x, base - trunk, width)
-    for a, f in ((-0.95, 1.0), (0.05, 0.8), (0.95, 0.95)):
-        t.branch(x, base - trunk, a, limb * f, max(1, width - 1), depth)
-    return t
+        h = int(FRINGE[x])
+        base = 2 * H - 3
+        for k in range(h):
+            ink.set(x, base - k, 2 if k < h - 1 else (10 if x % 3 else 15))
 
 
 def build():
     cv = Canvas(H)
-    sky_and_snow(cv)
-    # the far rows of the orchard, small and pale
-    far = Pixels(2 * H)
-    for k, x in enumerate(range(3, 80, 11)):
-        x += int(h2(k, 1, 9) * 5)
-        base = 2 * HORIZON + 1
-        t = tree(far, x, base, 3, 4 + int(h2(k, 2, 9) * 3), 50 + k, depth=2, width=1)
-    for y in range(far.h):
-        for x in range(far.w):
-            if far.p[y][x] is not None:
-                far.p[y][x] = 11 if far.p[y][x] != 15 else 15
-    compose(cv, far)
-    trees = Pixels(2 * H)
-    shadows = []
-    fruit = []
-    for (x, base, trunk, limb, seed, depth, width) in ((13, 2 * 56, 10, 11, 1, 3, 2), (66, 2 * 60, 12, 12, 2, 3, 2),
-                                                      (40, 2 * 100, 56, 26, 3, 4, 4)):
-        t = tree(trees, x, base, trunk, limb, seed, depth, width)
-        fruit += t.fruit
-        shadows.append((x, base // 2, trunk + limb * 2))
-    # blue shadows of the trees laid out on the snow to the right
-    for (x, r, height) in shadows:
-        for k in range(int(height * 0.4)):
-            xx = x + 2 + k
-            rr = r + (k // 6)
-            if 0 <= xx < 80 and rr < H - 1:
-                cv.set(xx, rr, "▒" if k < 6 else "░", 3, 7)
-    compose(cv, trees)
-    for (x, r) in fruit:
-        if 0 <= x < 80 and 0 <= r < H - 2:
-            cv.set(x, r, "█", 13, 7)
-    # fruit fallen in the snow, and footprints coming up to the tree
-    for (x, r) in ((34, 98), (47, 97), (51, 99), (29, 96), (44, 94)):
-        cv.set(x, r, "█", 13, 7)
-        cv.set(x + 1, r, "▄", 3, 7)
-    for k in range(14):
-        x = 70 - k * 2 + int(2 * math.sin(k * 0.7))
-        r = 101 - k // 2 if k < 12 else 95
-        cv.set(x, H - 3 - k, "▄", 3, 7)
-        cv.set(x + 2, H - 3 - k, "▀", 3, 7)
-    # the low sun
-    for r in range(0, 5):
-        for x in range(4, 18):
-            d = math.hypot((x + 0.5 - 11) / 2.0, r + 0.5 - 2)
-            if d < 2.0:
-                cv.set(x, r, "█", 15, 7)
-            elif d < 2.6:
-                cv.set(x, r, "▓", 15, 7)
-    cv.text(3, H - 3, "the glass orchard", 3, 7)
-    cv.text(68, H - 3, "cinderpath", 15, 3)
+    ink = Ink(H)
+    # the moon, its craters, a ring of haze
+    mx, my = MOON
+    for y in range(my - 9, my + 10):
+        for x in range(mx - 11, mx + 12):
+            d = math.hypot((x - mx) / 1.15, y - my)
+            if d < 6.5:
+                ink.set(x, y, 15 if (x - mx) + (my - y) > -6 else 7)
+            elif 8.0 < d < 8.9 and (x + y) % 2 == 0:
+                ink.set(x, y, 1)
+    for (x, y) in ((mx - 2, my - 2), (mx - 1, my - 2), (mx + 2, my + 1), (mx - 3, my + 2), (mx + 1, my + 3)):
+        ink.set(x, y, 7)
+    # the hill, and on it the far rows of the orchard
+    hill = [int(30 + 2.5 * math.sin(x * 0.06 + 0.5)) for x in range(80)]
     for x in range(80):
-        cv.set(x, H - 1, " ", 7, 7)
+        for y in range(hill[x], 2 * H):
+            ink.set(x, y, 0)
+        ink.set(x, hill[x], 8)
+    for k, (x, dy, scale) in enumerate(FAR_TREES):
+        far_tree(ink, x, hill[x] + dy, scale, (13, 14, 10, 12)[k % 4:] + (13, 14, 10, 12)[:k % 4])
+    # the great tree, the fruit hanging on it, its roots
+    bx, by = 36, 128
+    ends = tree(ink, bx, by)
+    glints = []
+    for (limb, colour) in FRUIT:
+        x, y, _ = ends[limb]
+        x, y = int(round(x)), int(round(y))
+        ink.vline(x, y, y + 2, 8)
+        body, lit = GLASS[colour]
+        fruit(ink, x, y + 3, body, lit)
+        glints.append((x + 1, (y + 7) // 2, body))
+    glass_rod(ink, [(bx, by - 4, bx - 9, by + 5, 3.0, 1.0), (bx, by - 4, bx + 10, by + 4, 3.0, 1.0),
+                    (bx, by - 2, bx - 3, by + 8, 2.4, 0.8), (bx, by, bx, by - 24, 4.6, 4.2)])
+    # at its foot: the ladder, the basket, pears fallen in the frost, the keeper
+    ground(ink)
+    ladder(ink)
+    ink.stamp(BASKET, 45, 136)
+    for (x, y, c) in ((14, 136, 13), (57, 141, 14)):
+        body, lit = GLASS[c]
+        fruit(ink, x, y, body, lit)
+    ink.stamp(KEEPER, 62, 103)
+    ink.hline(63, 74, 125, 8)
+    compose(cv, ink)
+    report_clashes("03-the-glass-orchard")
+    # the lantern's light round it, the colour each fallen pear throws
+    for (x, r, ch) in LANTERN_GLOW:
+        if cv.get(x, r).ch == " " and cv.get(x, r).bg == 0:
+            cv.set(x, r, ch, 6, 0)
+    for (x, r, fg) in ((12, 71, 5), (13, 71, 13), (14, 71, 5), (56, 73, 6), (57, 73, 14), (58, 73, 6)):
+        cv.set(x, r, "░", fg, 0)
+    # the moon in every pear: a white point on its own colour
+    for (x, r, body) in glints:
+        cv.set(x, r, "∙", 15, body)
+    for (x, r, ch, fg) in STARS + FROST:
+        if cv.get(x, r).ch == " " and cv.get(x, r).bg == 0:
+            cv.set(x, r, ch, fg, 0)
+    cv.text(2, 1, "the glass orchard", 3, 0)
+    cv.set(2, 1, "t", 11, 0)
+    cv.text(68, H - 2, "cinderpath", 3, 0)
+    for x in range(80):
+        cv.set(x, H - 1, " ", 7, 0)
     return cv
 
 

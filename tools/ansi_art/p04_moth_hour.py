@@ -1,13 +1,17 @@
 """Item 04: "Moth Hour" by Cinnabar (Quiet Kiln).
 
 A moth the size of the screen circling a bare porch bulb.  The wings are
-brown and dark grey ▒ with half-block edges; the bulb is a single white
-cell in a ring of yellow.  Under them the porch boards and the rail.
+drawn in half blocks: brown forewings crossed by a dark band and black
+veins, their tips dusted pale, their upper edges lit by the bulb; grey
+hindwings, each with an eye; a pale fringe round every margin.  The bulb
+is a single white cell in a ring of yellow.  Under them the porch boards
+and the rail.
 """
 import math
 
 from common import finish
-from ansiart import Canvas, h2, smooth_noise
+from ansiart import Canvas
+from sprites import Ink, compose
 
 H = 54
 BX, BR = 40, 9            # the bulb's cell
@@ -57,40 +61,57 @@ def wing_at(x, y):
     return None, dx, dy
 
 
-def wing_look(kind, dx, dy):
-    """The ▒ texture of a wing cell: brown ground, dark grey bands, an eye."""
+def wing_ink(kind, dx, dy):
+    """The colour of a wing at (dx, dy) from the body: placed zones, no grain."""
     if kind == "F":
-        band = math.sin(math.hypot(dx - 2, dy + 4) * 0.42)
-        vein = abs(math.atan2(dy + 4, dx - 2) * 7 % 1.0 - 0.5) < 0.06
-        if math.hypot(dx - 27, dy + 22) < 3.0:
-            return ("▓", 8, 0)
-        if vein:
-            return ("░", 8, 0)
-        return ("▒", 8 if band > 0.55 else 6, 0)
+        r = math.hypot(dx - 2, dy + 4)
+        a = math.atan2(dy + 4, dx - 2)
+        if any(abs(a - v) < 0.035 * (30.0 / max(r, 6.0)) for v in (-0.55, -0.95, -1.3)) and r > 5:
+            return 0                                   # the veins
+        if 14 < r < 17.5:
+            return 8                                   # the dark band
+        if 13 < r <= 14 or 17.5 <= r < 18.5:
+            return ("▒", 8, 6)
+        if r > 27:
+            return ("▒", 7, 6)                         # the pale dust at the tip
+        if math.hypot(dx - 25, dy + 21) < 2.2:
+            return 0                                   # the spot on the forewing
+        return 6
     eye = math.hypot(dx - 15, (dy - 10) * 0.9)
-    if eye < 2.2:
-        return ("█", 7, 0) if eye < 1.0 else ("▓", 8, 0)
-    if eye < 4.2:
-        return ("▓", 6, 0)
-    band = math.sin(math.hypot(dx, dy) * 0.5)
-    return ("▒", 8 if band > 0.4 else 6, 0)
-
-
-def edge_colour(kind, dx, dy):
-    return 6 if kind == "F" and dy < -12 else 8
+    if eye < 1.3:
+        return 15
+    if eye < 2.6:
+        return 0
+    if eye < 4.0:
+        return 14 if dy < 10 else 6
+    if eye < 5.0:
+        return 0
+    return 8
 
 
 def moth(cv):
-    for r in range(14, 48):
+    ink = Ink(H)
+    for y in range(28, 96):
         for x in range(80):
-            top = wing_at(x, 2 * r)
-            bot = wing_at(x, 2 * r + 1)
-            if top[0] and bot[0]:
-                cv.set(x, r, *wing_look(top[0], top[1], top[2]))
-            elif top[0]:
-                cv.set(x, r, "▀", edge_colour(*top), 0)
-            elif bot[0]:
-                cv.set(x, r, "▄", edge_colour(*bot), 0)
+            kind, dx, dy = wing_at(x, y)
+            if kind:
+                ink.set(x, y, wing_ink(kind, dx, dy))
+    # a dark line round each wing, a pale fringe on the outer margins, and
+    # the forewings' upper edges lit by the bulb
+    shape = {(x, y): wing_at(x, y)[0] for y in range(26, 98) for x in range(80)}
+    for (x, y), kind in shape.items():
+        if not kind:
+            continue
+        out = [shape.get((x + ax, y + ay)) != kind for ax, ay in ((1, 0), (-1, 0), (0, 1), (0, -1))]
+        if any(out):
+            above = shape.get((x, y - 1)) is None
+            if kind == "F" and above and wing_at(x, y)[2] < -12:
+                ink.set(x, y, 14 if wing_at(x, y)[2] < -20 else 6)
+            elif abs(x + 0.5 - MX) > 8 and (x + y) % 3 == 0:
+                ink.set(x, y, 7)
+            else:
+                ink.set(x, y, 0 if shape.get((x, y + 1)) else 8)
+    compose(cv, ink)
     # the body: thorax, then the tapering abdomen
     body = [(28, "▄██▄", 8), (29, "████", 7), (30, "▐██▌", 8), (31, "▐██▌", 6), (32, "▐█▌", 8),
             (33, "▐█▌", 6), (34, "██", 8), (35, "▐▌", 6), (36, "▀▀", 8)]
@@ -114,7 +135,7 @@ def porch(cv):
     # ceiling boards of the porch roof
     for r in range(0, 3):
         for x in range(80):
-            cv.set(x, r, "▓" if (x + r * 5) % 13 else "▒", 8, 0)
+            cv.set(x, r, "█" if (x + r * 5) % 13 else "│", 8, 0)
     for x in range(80):
         cv.set(x, 3, "▀", 8, 0)
     # the wire and the bare bulb: one white cell, a ring of yellow
@@ -135,7 +156,7 @@ def porch(cv):
         a = k * 2 * math.pi / 90
         x = BX + 30 * math.cos(a)
         r = BR + 6.5 * math.sin(a) + 3
-        if h2(k, 0, 3) < 0.35:
+        if k % 3 == 0 and not 40 < k < 50:
             cv.set(int(round(x)), int(round(r)), "·", 8, 0)
     # a drift of wing dust
     for (x, r) in ((16, 8), (61, 6), (70, 13), (9, 15), (52, 4)):
@@ -147,7 +168,7 @@ def floor(cv):
         for x in range(80):
             k = r - 47
             seam = (x + k * 9) % 17 == 0
-            cv.set(x, r, "│" if seam else ("░" if k < 2 else "▒"), 8, 0)
+            cv.set(x, r, " " if seam else "█", 7, 0) if seam else cv.set(x, r, "█", 8, 0)
     for x in range(80):
         cv.set(x, 46, "▄", 8, 0)
     # the porch rail posts

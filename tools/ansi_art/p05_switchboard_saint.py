@@ -357,21 +357,19 @@ def background(cv):
                 # the exchange hall: relay racks fading into the dark
                 fade = 1.0 - (r - 75) / 200.0
                 col = x % 16
+                # the racks thin out in a regular beat as they go into the dark
+                beat = (r - 75) % 12
                 if col in (1, 14):
-                    if h2(x, r, 7) < fade * 0.9:
+                    if beat < 12 * fade:
                         cv.set(x, r, "│", 8)
                 elif r % 4 == 0 and 1 < col < 14:
-                    if h2(x, r, 8) < fade * 0.8:
+                    if fade > 0.35 or (x // 16) % 2 == (r // 4) % 2:
                         cv.set(x, r, "─", 8)
                 elif r % 4 == 2 and 2 < col < 13 and col % 2 == 1:
-                    n = h2(x, r, 9)
-                    if n < fade * 0.35:
-                        cv.set(x, r, "∙", 7 if n < fade * 0.1 else 8)
+                    if (col + r // 4) % 4 == 0 and fade > 0.2:
+                        cv.set(x, r, "∙", 7 if fade > 0.8 else 8)
             elif r < 556:
                 # a plain wall with two conduits
-                n = smooth_noise(x, r, 21, 6.0)
-                if n > 0.62 and h2(x, r, 22) < (n - 0.55) * 2:
-                    cv.set(x, r, "░", 8)
                 if x in (3, 76):
                     cv.set(x - 1, r, "▐", 8)
                     cv.set(x, r, "█", 7 if x == 3 else 8)
@@ -563,11 +561,15 @@ def ground(cv):
             if in_hole(x, r):
                 continue
             depth = (r - 852) / 28.0
-            v = 0.45 + 0.35 * depth + (h2(x, r, 40) - 0.5) * 0.3
+            v = 0.45 + 0.35 * depth
             if r == 852:
                 cv.set(x, r, "▄", 8)
                 continue
-            ch, fg, bg = ramp_pick(GREYS, v * 0.6, x, r, 0.6, 41)
+            # the road surface in bands, lighter toward us, a kerb line every few rows
+            if (r - 852) % 9 == 4:
+                cv.set(x, r, "─", 8)
+                continue
+            ch, fg, bg = ramp_pick(GREYS, v * 0.6, x, r, 0.0, 41)
             cv.set(x, r, ch, fg, bg)
     # the manhole: a rim round the open hole
     for r in range(857, 874):
@@ -582,7 +584,7 @@ def ground(cv):
         for x in range(62, 78):
             d = math.hypot((x + 0.5 - 70) / 8.0, (r + 0.5 - 857.5) / 2.6)
             if d <= 1:
-                cv.set(x, r, "▒" if (x + r) % 3 else "▓", 7, 0)
+                cv.set(x, r, "▓" if d < 0.8 else "▒", 7, 0)
     cv.text(64, 857, "B.T.", 0, 7)
     cv.text(33, 854, "HOLLOW LANE  4", 15, 0)
 
@@ -591,7 +593,7 @@ def switchboard(cv):
     y0, y1 = 57, 74
     for r in range(y0, y1 + 1):
         for x in range(6, 74):
-            cv.set(x, r, "▒" if h2(x, r, 50) < 0.5 else "░", 8, 7)
+            cv.set(x, r, "░", 8, 7)
     for x in range(6, 74):
         cv.set(x, y0, "▀", 15, 7)
         cv.set(x, y1, "▄", 8, 7)

@@ -1,6 +1,6 @@
 """Item 06: "Chimney Birds" by Nocturne (Pewter).
 
-Rooftops at three in the morning: smoke leaning out of the chimneys in ░,
+Rooftops at three in the morning: smoke leaning out of the chimneys in ▒ and ░,
 a flock of small birds crossing the moon, stars set in · and °.  Only
 blue, magenta and dark grey.
 """
@@ -18,8 +18,8 @@ def sky(cv):
         for x in range(80):
             glow = max(0.0, (r - 22) / 30.0)
             n = h2(x, r, 1)
-            if n > 1.0 - glow * 0.35 and r > 24:
-                cv.set(x, r, "░", 1, 0)
+            if r > 26 and r % 3 == 0 and glow > 0.1 and (x + r * 7) % 23 < 9:
+                cv.set(x, r, "─", 1, 0)     # thin haze lying over the town
             elif n < 0.008:
                 cv.set(x, r, "°", 13 if n < 0.002 else 9, 0)
             elif n < 0.028:
@@ -44,7 +44,7 @@ def moon(cv):
                     cv.set(x, r, "▓", 13, 5)
                 else:
                     cv.set(x, r, "▒", 13, 5)
-            elif d <= 1.25 and bayer(x, r) < (1.25 - d) * 3:
+            elif d <= 1.12:
                 cv.set(x, r, "░", 5, 0)
 
 
@@ -84,16 +84,13 @@ def house(cv, x0, x1, eave, ridge, wall):
             if r < eave:
                 # the roof: rows of slates, darker towards the ridge
                 k = r - ridge
-                slate = (x + (k % 2) * 2) % 4 == 0
-                n = smooth_noise(x * 0.7, r * 1.4, wall + 7, 3.0)
-                ch = "▄" if slate else ("▓" if n > 0.62 else "▒" if n > 0.3 else "░")
+                slate = (x + (k % 2) * 3) % 6 == 0
+                ch = "▄" if slate else ("▓" if k < 2 else "▒" if k < 5 else "░")
                 cv.set(x, r, ch, 8, 0)
-                if not slate and n < 0.12:
-                    cv.set(x, r, "░", 1, 0)
             elif r == eave:
                 cv.set(x, r, "▀", 8, wall)
             else:
-                cv.set(x, r, "▓" if (x + r) % 7 else "▒", wall, 0)
+                cv.set(x, r, "▓", wall, 0)
     for x in range(max(0, x0), min(80, x1 + 1)):
         cv.set(x, ridge, "▄", 9 if wall == 1 else 13, 0)
     # windows, dark; one lit in magenta behind a curtain
@@ -125,14 +122,14 @@ def chimney(cv, x, top, seed):
         for xx in range(int(xc - width), int(xc + width) + 1):
             if not (0 <= xx < 80):
                 continue
-            fade = 1.0 - k / 46.0
-            if h2(xx, int(r), seed + 20) < 0.25 + fade * 0.7:
-                c = 13 if k < 4 else 5 if k < 16 else 8 if k < 32 else 1
-                cell = cv.get(xx, int(r))
-                if cell.fg == 13 and cell.ch in "█▓▒":
-                    cv.set(xx, int(r), "░", 5, 5 % 8 if False else 5)
-                else:
-                    cv.set(xx, int(r), "░", c, 0)
+            # a soft plume: denser along its middle, thin at its edges
+            core = abs(xx + 0.5 - xc) < width * 0.45 and k < 30
+            c = 13 if k < 4 else 5 if k < 16 else 8 if k < 32 else 1
+            cell = cv.get(xx, int(r))
+            if cell.fg == 13 and cell.ch in "█▓▒":
+                cv.set(xx, int(r), "░", 5, 5)
+            else:
+                cv.set(xx, int(r), "▒" if core else "░", c, 0)
 
 
 def cat(cv, x, r):

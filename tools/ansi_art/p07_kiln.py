@@ -1,8 +1,8 @@
 """Item 07: "Kiln" by Quillon (Quiet Kiln), tagged [hot] in the Art menu: the editors' pick.
 
 A brick kiln at night with its door open: rows of bowls glowing on the
-shelves inside, heat ramps of red, brown and yellow over red, a loose
-scatter of shimmer over the mouth, and the firebox roaring below.
+shelves inside, heat ramps of red, brown and yellow over red in clean
+bands, and the firebox roaring below.
 """
 import math
 
@@ -83,8 +83,9 @@ def sky(cv):
             d = abs(x + 0.5 - cx) / half
             if d > 1.0:
                 continue
-            n = smooth_noise(x * 0.7, r * 1.3, 3, 3.0)
-            v = (1.0 - d) * (0.9 - up * 0.45) + (n - 0.5) * 0.6
+            # two soft billows along the plume, no grain
+            billow = 0.18 * math.sin(r * 0.9 + x * 0.25)
+            v = (1.0 - d) * (0.9 - up * 0.45) + billow
             heat_below = up < 0.35
             if v > 0.55:
                 cv.set(x, r, "▓" if not heat_below else "▒", 8 if not heat_below else 12, 0 if not heat_below else 4)
@@ -143,8 +144,7 @@ def interior(cv):
             dx = (x - 39.5) / 20.0
             dy = (r - 74) / 26.0
             v = 0.95 - 0.55 * (dx * dx + dy * dy) ** 0.8
-            v += (smooth_noise(x, r * 2, 6, 4) - 0.5) * 0.15
-            heat(cv, x, r, v, 0.9, 7)
+            heat(cv, x, r, v, 0.0, 7)
     # shelves and the bowls on them
     for sr in (66, 79, 91):
         for x in range(x0, x1 + 1):
@@ -182,8 +182,8 @@ def iron_door(cv):
             bottom = 94 - t * 4
             if top <= r <= bottom:
                 edge = x == 62 or r < top + 1 or r > bottom - 1
-                n = h2(x, r, 9)
-                ch = "▓" if n < 0.3 else "▒" if n < 0.8 else "░"
+                # a plain iron plate, darker toward its hinge
+                ch = "▓" if x < 66 else "▒"
                 cv.set(x, r, ch if not edge else "█", 4 if edge else 8, 0)
                 if (x - 62) % 5 == 2 and (r - 52) % 6 == 3:
                     cv.set(x, r, "∙", 6, 0)
@@ -205,7 +205,7 @@ def firebox(cv):
                 continue
             tongue = smooth_noise(x * 1.3, r * 0.6, 10, 2.0)
             v = 0.25 + 0.75 * dy - abs(dx) * 0.35 + (tongue - 0.5) * 0.7
-            heat(cv, x, r, v, 0.8, 11)
+            heat(cv, x, r, v, 0.0, 11)
     for x in range(fx0 - 1, fx1 + 2):
         cv.set(x, ftop - 1, "▄", 14 if abs(x - 39.5) < 8 else 12, 0)
     # logs in the fire
@@ -220,8 +220,8 @@ def ground(cv):
         for x in range(80):
             d = abs(x - 39.5) / 40.0
             glow = max(0.0, 0.7 - d - (r - 113) * 0.05)
-            if h2(x, r, 12) < glow:
-                cv.set(x, r, "░" if glow < 0.45 else "▒", 4 if glow < 0.45 else 12 % 8 + 0 if False else 4, 0)
+            if glow > 0.12:
+                cv.set(x, r, "░" if glow < 0.4 else "▒", 4, 0)
             elif (x + r) % 9 == 0:
                 cv.set(x, r, "·", 8, 0)
     for x in range(80):
@@ -236,25 +236,11 @@ def ground(cv):
     cv.text(60, 123, "▄██▄", 6, 0)
 
 
-def shimmer(cv):
-    """Hot air above the mouth: a loose scatter of ░ over the bricks."""
-    for r in range(32, 52):
-        for x in range(12, 68):
-            if not in_kiln(x, r) or in_door(x, r):
-                continue
-            d = abs(x - 39.5) / 24.0
-            p = (0.42 - d * 0.3) * (1 - abs(r - 44) / 14.0)
-            n = smooth_noise(x * 1.4, r * 0.7, 13, 2.5)
-            if n > 0.55 and h2(x, r, 14) < p * 2.2:
-                cv.set(x, r, "░", 14 if h2(x, r, 15) < 0.35 else 12, 4)
-
-
 def build():
     cv = Canvas(H)
     sky(cv)
     body(cv)
     interior(cv)
-    shimmer(cv)
     iron_door(cv)
     firebox(cv)
     ground(cv)

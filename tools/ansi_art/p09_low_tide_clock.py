@@ -7,7 +7,7 @@ table under them with a cup and the tide table.
 import math
 
 from common import finish
-from ansiart import Canvas, Pixels, compose, font3_draw, font3_width, h2, bayer, smooth_noise
+from ansiart import Canvas, Pixels, compose, font3_draw, font3_width
 
 H = 50
 
@@ -27,10 +27,10 @@ def window(cv):
     for r in range(y0, y1 + 1):
         for x in range(x0, x1 + 1):
             cv.set(x, r, " ", 7, 0)
-    # sky: a flat grey morning
+    # sky: a flat grey morning, paler in bands toward the sea
     for r in range(y0 + 1, 13):
         for x in range(x0 + 1, x1):
-            v = (r - y0) / 10.0 + (bayer(x, r) - 0.5) * 0.3
+            v = (r - y0) / 10.0
             cv.set(x, r, " " if v < 0.45 else "░" if v < 0.8 else "▒", 15, 7)
     # the sea far out, a thin line
     for x in range(x0 + 1, x1):
@@ -40,7 +40,8 @@ def window(cv):
     for r in range(14, y1):
         for x in range(x0 + 1, x1):
             near = (r - 14) / 16.0
-            n = smooth_noise(x * 0.5, r * 1.6, 3, 3 + near * 4)
+            # the mud lies in low ridges, wetter and browner toward us
+            n = 0.3 + 0.3 * near + 0.18 * math.sin(x * (0.35 - near * 0.2) + r * 1.1)
             channel = abs(math.sin(x * 0.12 + r * 0.5 + n * 3)) < 0.12 + near * 0.06
             if channel:
                 cv.set(x, r, "▀" if r % 2 else "▄", 11 if near < 0.4 else 3, 0 if near > 0.2 else 6)

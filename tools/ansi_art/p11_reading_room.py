@@ -23,7 +23,7 @@ def light(x, r):
 
 
 def look(v, x, r, seed=0):
-    v = max(0.0, min(0.999, v + (bayer(x, r) - 0.5) * 0.12))
+    v = max(0.0, min(0.999, v))
     return DIM[int(v * len(DIM))]
 
 
@@ -153,7 +153,7 @@ def desk(cv):
     for r in range(lr + 1, lr + 10):
         half = 4 + (r - lr) * 1.6
         for x in range(int(lx - half), int(lx + half) + 1):
-            if 0 <= x < 80 and cv.get(x, r).ch in " ░▒▓█" and h2(x, r, 40) < 0.6 - (r - lr) * 0.04:
+            if 0 <= x < 80 and cv.get(x, r).ch in " ░▒▓█" and abs(x - lx) < half * (0.75 - (r - lr) * 0.05):
                 cell = cv.get(x, r)
                 cv.set(x, r, "░", 14, cell.bg if cell.bg else 6)
 

@@ -7,17 +7,9 @@ nothing else; small print at the foot.
 import math
 
 from common import finish
-from ansiart import Canvas, Pixels, compose, h2, bayer, smooth_noise
+from ansiart import Canvas, Pixels, compose
 
 H = 92
-
-
-def room(cv):
-    for r in range(H):
-        for x in range(80):
-            n = smooth_noise(x * 0.5, r, 2, 7.0)
-            if n > 0.7 and h2(x, r, 3) < (n - 0.7) * 2.5:
-                cv.set(x, r, "░", 8, 0)
 
 
 def modem(cv):
@@ -25,7 +17,8 @@ def modem(cv):
     # the case: a dark grey box, its top edge catching a little light
     for r in range(y0, y1 + 1):
         for x in range(x0, x1 + 1):
-            v = 0.45 - (r - y0) / 40.0 + (bayer(x, r) - 0.5) * 0.15
+            # lit from above: the top rows darkest-dense, falling off in bands
+            v = 0.45 - (r - y0) / 40.0
             cv.set(x, r, "▓" if v > 0.4 else "▒" if v > 0.25 else "░", 8, 0)
     for x in range(x0, x1 + 1):
         cv.set(x, y0 - 1, "▄", 8, 0)
@@ -117,7 +110,6 @@ def small_print(cv):
 
 def build():
     cv = Canvas(H)
-    room(cv)
     cv.text(2, 1, "03:14", 4, 0)
     modem(cv)
     cord(cv)

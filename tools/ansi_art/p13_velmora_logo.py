@@ -1,38 +1,221 @@
-"""Item 13: "Velmora", the magazine's logo, chrome letters over a thin rule, by Ashgrey (Pewter)."""
+"""Item 13: "Velmora", the magazine's logo, chrome letters over a thin rule, by Ashgrey (Pewter).
+
+Seven letters drawn one by one, lit from the upper left: white where the sky
+catches the top edges, grey falling to a dark horizon across the middle of
+every letter, the blue of the ground coming back up underneath, the shadow
+thrown to the lower right.
+"""
 from common import finish
-from ansiart import Canvas, Pixels, compose, font_draw, font_width
+from ansiart import Canvas
+from lettering import Look, draw, layout
+from sprites import Ink, compose, report_clashes
 
-# sky above the horizon, ground below it: the chrome bands, top to bottom
-CHROME = [15, 15, 15, 15, 7, 15, 7, 7, 7, 8, 1, 1, 8, 7, 7, 15, 7, 7, 8, 7, 8]
+# The alphabet, 16 pixels (eight text rows) high; the opening and the
+# closing pieces set their words in it too.
+VELMORA = {
+    "V": [
+        "w##.....###",
+        "###.....###",
+        "###.....###",
+        "###.....###",
+        ".###...###.",
+        ".###...###.",
+        ".###...###.",
+        ".###...###.",
+        "..###.###..",
+        "..###.###..",
+        "..###.###..",
+        "...#####...",
+        "...#####...",
+        "...#####...",
+        "....###....",
+        "....###....",
+    ],
+    "E": [
+        "w#######",
+        "########",
+        "###.....",
+        "###.....",
+        "###.....",
+        "###.....",
+        "######..",
+        "######..",
+        "###.....",
+        "###.....",
+        "###.....",
+        "###.....",
+        "###.....",
+        "###.....",
+        "########",
+        "########",
+    ],
+    "L": [
+        "w##.....",
+        "###.....",
+        "###.....",
+        "###.....",
+        "###.....",
+        "###.....",
+        "###.....",
+        "###.....",
+        "###.....",
+        "###.....",
+        "###.....",
+        "###.....",
+        "###.....",
+        "###.....",
+        "########",
+        "########",
+    ],
+    "M": [
+        "w##.....###",
+        "####...####",
+        "#####.#####",
+        "###.###.###",
+        "###..#..###",
+        "###.....###",
+        "###.....###",
+        "###.....###",
+        "###.....###",
+        "###.....###",
+        "###.....###",
+        "###.....###",
+        "###.....###",
+        "###.....###",
+        "###.....###",
+        "###.....###",
+    ],
+    "O": [
+        "..w######..",
+        ".#########.",
+        "###.....###",
+        "###.....###",
+        "###.....###",
+        "###.....###",
+        "###.....###",
+        "###.....###",
+        "###.....###",
+        "###.....###",
+        "###.....###",
+        "###.....###",
+        "###.....###",
+        "###.....###",
+        ".#########.",
+        "..#######..",
+    ],
+    "R": [
+        "w#######..",
+        "#########.",
+        "###....###",
+        "###....###",
+        "###....###",
+        "###....###",
+        "#########.",
+        "########..",
+        "###..###..",
+        "###...###.",
+        "###...###.",
+        "###....###",
+        "###....###",
+        "###....###",
+        "###....###",
+        "###....###",
+    ],
+    "A": [
+        "..w#####..",
+        ".########.",
+        "###....###",
+        "###....###",
+        "###....###",
+        "###....###",
+        "##########",
+        "##########",
+        "###....###",
+        "###....###",
+        "###....###",
+        "###....###",
+        "###....###",
+        "###....###",
+        "###....###",
+        "###....###",
+    ],
+    # letters the closing piece needs for GOODBYE
+    "G": [
+        "..w#######",
+        ".#########",
+        "###.......",
+        "###.......",
+        "###.......",
+        "###.......",
+        "###..#####",
+        "###..#####",
+        "###....###",
+        "###....###",
+        "###....###",
+        "###....###",
+        "###....###",
+        "###....###",
+        ".#########",
+        "..#######.",
+    ],
+    "D": [
+        "w#######..",
+        "#########.",
+    ] + ["###....###"] * 12 + [
+        "#########.",
+        "########..",
+    ],
+    "B": [
+        "w#######..",
+        "#########.",
+        "###....###",
+        "###....###",
+        "###....###",
+        "###...###.",
+        "########..",
+        "#########.",
+    ] + ["###....###"] * 6 + [
+        "#########.",
+        "########..",
+    ],
+    "Y": [
+        "w##.....###",
+        "###.....###",
+        "###.....###",
+        ".###...###.",
+        ".###...###.",
+        "..###.###..",
+        "..#######..",
+        "...#####...",
+    ] + ["....###...."] * 8,
+}
 
-
-def bold_word(px, x0, y0, word, colour, sx, sy):
-    """The font, one pixel bolder to the right."""
-    tmp = Pixels(px.h, px.w)
-    font_draw(tmp, x0, y0, word, lambda X, Y, gx, gy: colour(gy), sx=sx, sy=sy, gap=1)
-    for y in range(tmp.h):
-        for x in range(tmp.w - 1, -1, -1):
-            c = tmp.p[y][x]
-            if c is not None:
-                px.set(x, y, c)
+# Chrome: sky, a hard dark horizon, the ground's blue below.
+CHROME = Look(
+    band=[15, 7, 7, 7, 7, 7, ("▓", 8, 7), ("▓", 8, 7), 8, 8, ("▒", 8, 1), ("▒", 8, 1), ("▓", 9, 1), ("▓", 9, 1), 9, 9],
+    rim=[15, 15, 15, 15, 15, 15, 7, 7, 7, 7, 8, 8, 9, 9, 9, 9],
+    deep=[7, 7, 8, 8, 8, 8, 8, 8, 1, 1, 1, 1, 1, 1, 1, 1],
+    glint=15,
+    shadow=8,
+    side_deep=False,
+)
 
 
 def build():
-    cv = Canvas(15)
-    px = Pixels(30)
+    cv = Canvas(16)
+    ink = Ink(16)
     word = "VELMORA"
-    w = font_width(word, 2, 1)
+    _, w = layout(VELMORA, word, gap=1)
     x0 = (80 - w) // 2
-    y0 = 3
-    bold_word(px, x0 + 1, y0 + 1, word, lambda gy: 1, 2, 3)
-    bold_word(px, x0, y0, word, lambda gy: CHROME[gy], 2, 3)
-    compose(cv, px)
-    # glints on the chrome
+    draw(ink, VELMORA, word, x0, 4, CHROME, gap=1)
+    compose(cv, ink)
+    report_clashes("13-velmora-logo")
+    # glints where the light strikes the top corners
     cv.set(x0 + 1, 1, "·", 15)
     cv.set(x0 + 2, 1, "∙", 7)
-    cv.set(x0 + 61, 1, "+", 15)
-    cv.set(x0 + 60, 1, "-", 8)
-    cv.set(x0 + 62, 1, "-", 8)
+    cv.set(x0 + 62, 1, "+", 15)
+    cv.set(x0 + 61, 1, "-", 8)
+    cv.set(x0 + 63, 1, "-", 8)
     # the thin rule, brightest in the middle
     ry = 13
     for x in range(1, 79):

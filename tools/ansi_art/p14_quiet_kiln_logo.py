@@ -1,50 +1,189 @@
-"""Item 14: "Quiet Kiln", the art group's logo in letters of embers, by Quillon (Quiet Kiln)."""
-from common import finish
-from ansiart import Canvas, Pixels, compose, font_draw, font_width, h2, smooth_noise
+"""Item 14: "Quiet Kiln", the art group's logo in letters of embers, by Quillon (Quiet Kiln).
 
-EMBER = [4, 4, 12, 12, 14, 12, 6, 4]
+The letters are firebrick cracked with heat; they stand in a bed of coals and
+take their light from it: yellow where they meet the fire, light red through the middle, dark red
+at the tops that reach into the night, a few sparks rising.
+"""
+from common import finish
+from ansiart import Canvas
+from lettering import Look, draw, layout
+from sprites import Ink, compose, report_clashes
+
+# The alphabet, 14 pixels (seven text rows) high.
+KILN = {
+    "Q": [
+        ".######.",
+        "########",
+        "###..#c#",
+        "###..#c#",
+        "#c#..##c",
+        "##c..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###.####",
+        "###.####",
+        "########",
+        ".#######",
+        "......##",
+    ],
+    "U": [
+        "###..###",
+        "#c#..###",
+        "#c#..#c#",
+        "##c..##c",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "########",
+        ".######.",
+    ],
+    "I": [
+        "#####",
+        "###c#",
+        ".#c#.",
+        ".#c#.",
+        ".c##.",
+        ".###.",
+        ".###.",
+        ".###.",
+        ".###.",
+        ".###.",
+        ".###.",
+        ".###.",
+        "#####",
+        "#####",
+    ],
+    "E": [
+        "#######",
+        "##cc###",
+        "###....",
+        "##c....",
+        "#c#....",
+        "######.",
+        "######.",
+        "###....",
+        "###....",
+        "###....",
+        "###....",
+        "###....",
+        "#######",
+        "#######",
+    ],
+    "T": [
+        "#######",
+        "##c####",
+        "..#c#..",
+        "..#c#..",
+        "..c##..",
+        "..###..",
+        "..###..",
+        "..###..",
+        "..###..",
+        "..###..",
+        "..###..",
+        "..###..",
+        "..###..",
+        "..###..",
+    ],
+    "K": [
+        "###..###",
+        "#c#..#c#",
+        "#c#.#c#.",
+        "##c.###.",
+        "######..",
+        "######..",
+        "#####...",
+        "######..",
+        "######..",
+        "###.###.",
+        "###.###.",
+        "###..###",
+        "###..###",
+        "###..###",
+    ],
+    "L": [
+        "###....",
+        "#c#....",
+        "##c....",
+        "##c....",
+        "#c#....",
+        "###....",
+        "###....",
+        "###....",
+        "###....",
+        "###....",
+        "###....",
+        "###....",
+        "#######",
+        "#######",
+    ],
+    "N": [
+        "###..###",
+        "####.#c#",
+        "#c##.#c#",
+        "#c###c##",
+        "##c#####",
+        "###.####",
+        "###.####",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+    ],
+}
+
+# Lit from the coals below: dark red tops, yellow and white where the fire is.
+EMBER = Look(
+    band=[4, 4, 4, 4, ("░", 12, 4), ("░", 12, 4), ("▒", 12, 4), ("▒", 12, 4), 12, 12,
+          ("▓", 14, 4), ("▓", 14, 4), 14, 14],
+    rim=[4, 4, 4, 4, ("░", 12, 4), ("░", 12, 4), ("▒", 12, 4), ("▒", 12, 4), 14, 14, 14, 14, 14, 14],
+    deep=[("▒", 4, 0), ("▒", 4, 0), 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4],
+    glint=15,
+    marks={"c": 12},
+    side_rim=False,
+    side_deep=False,
+    from_below=True,
+)
+
+# The coal bed: hottest under the feet of the letters, cooling to the ends.
+SPARKS = [(14, 0, "·", 12), (23, 0, "∙", 14), (31, 0, "·", 4), (44, 0, "·", 12), (52, 0, "∙", 12),
+          (61, 0, "·", 14), (70, 0, "·", 4), (9, 1, "·", 4), (66, 1, "·", 12)]
 
 
 def build():
     cv = Canvas(11)
-    px = Pixels(22)
+    ink = Ink(11)
     word = "QUIET KILN"
-    w = font_width(word, 1, 2, 1)
+    _, w = layout(KILN, word, gap=1, space=3)
     x0 = (80 - w) // 2
-
-    def coal(X, Y, gx, gy):
-        n = smooth_noise(X * 1.3, Y * 1.3, 2, 2.2)
-        hot = n + (1.0 - gy / 14.0) * 0.35
-        if hot > 1.0:
-            return 15 if h2(X, Y, 3) < 0.25 else 14
-        if hot > 0.78:
-            return 14
-        if hot > 0.55:
-            return 12
-        if hot > 0.4:
-            return 6
-        return 4
-
-    # a dark red under-glow one pixel below, then the coals
-    font_draw(px, x0, 4, word, lambda X, Y, gx, gy: 4, sx=1, sy=2, gap=2, bold=1)
-    font_draw(px, x0, 3, word, coal, sx=1, sy=2, gap=2, bold=1)
-    # heat shimmer and sparks above
-    for r in range(0, 2):
-        for x in range(x0 - 2, x0 + w + 2):
-            n = h2(x, r, 5)
-            if n < 0.12 + r * 0.1:
-                cv.set(x, r, "░", 4 if n > 0.05 else 12, 0)
-            elif n > 0.985:
-                cv.set(x, r, "∙", 14, 0)
-            elif n > 0.97:
-                cv.set(x, r, "·", 12, 0)
-    compose(cv, px)
-    # ash bed under the letters
-    for x in range(x0 - 4, x0 + w + 4):
-        d = abs(x - 40) / (w / 2.0 + 4)
-        cv.set(x, 9, "▀" if d < 0.9 else "▄", 4 if h2(x, 9, 6) < 0.6 else 8, 0)
-    cv.text(x0, 10, "a r t   g r o u p", 6, 0)
-    cv.text(x0 + w - 7, 10, "quillon", 12, 0)
+    draw(ink, KILN, word, x0, 2, EMBER, gap=1, space=3)
+    compose(cv, ink)
+    report_clashes("14-quiet-kiln-logo")
+    for x, y, ch, fg in SPARKS:
+        if cv.get(x, y).ch == " ":
+            cv.set(x, y, ch, fg, 0)
+    feet = {x for x in range(80) if ink.get(x, 2 + 13) is not None}
+    for x in range(x0 - 3, x0 + w + 3):
+        d = min(x - (x0 - 3), x0 + w + 2 - x)
+        if d == 0:
+            cv.set(x, 8, "░", 4, 0)
+        elif d == 1:
+            cv.set(x, 8, "▒", 4, 0)
+        elif d < 4:
+            cv.set(x, 8, "▀", 12 if x in feet else 4, 0)
+        else:
+            cv.set(x, 8, "▀", 14 if x in feet else 12, 4)
+    cv.text(x0 + 1, 10, "a r t   g r o u p", 6, 0)
+    cv.text(x0 + w - 8, 10, "quillon", 12, 0)
     return cv
 
 

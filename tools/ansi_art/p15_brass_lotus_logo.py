@@ -1,87 +1,215 @@
 """Item 15: "Brass Lotus", the logo of the writers' circle, by Rookery (Quiet Kiln).
 
-A lotus cast in brass, open on dark water, over the name in brass letters.
+A lotus cast in brass beside the name, both lit from the upper left: pale
+gold on the faces that take the light, brown in the folds, dark red where
+the petals turn away; the letters bevelled the same way, their shadows
+falling to the lower right.
 """
 import math
 
 from common import finish
-from ansiart import Canvas, Pixels, compose, font_draw, font_width, h2
+from ansiart import Canvas
+from lettering import Look, draw, layout
+from shapes import petal, ellipsoid, shade
+from sprites import Ink, compose, report_clashes
 
-BRASS = [15, 14, 14, 14, 14, 6, 6, 14, 14, 6, 6, 6, 6, 6]
+BRASS_FONT = {
+    "B": [
+        "#######.",
+        "########",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###.###.",
+        "######..",
+        "#######.",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "########",
+        "#######.",
+    ],
+    "R": [
+        "#######.",
+        "########",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "########",
+        "#######.",
+        "###.###.",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+    ],
+    "A": [
+        "..####..",
+        ".######.",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "########",
+        "########",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+    ],
+    "S": [
+        ".#######",
+        "########",
+        "###.....",
+        "###.....",
+        "###.....",
+        "###.....",
+        "#######.",
+        ".#######",
+        ".....###",
+        ".....###",
+        ".....###",
+        ".....###",
+        ".....###",
+        ".....###",
+        "########",
+        "#######.",
+    ],
+    "L": [
+        "###....",
+        "###....",
+        "###....",
+        "###....",
+        "###....",
+        "###....",
+        "###....",
+        "###....",
+        "###....",
+        "###....",
+        "###....",
+        "###....",
+        "###....",
+        "###....",
+        "#######",
+        "#######",
+    ],
+    "O": [
+        ".######.",
+        "########",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "########",
+        ".######.",
+    ],
+    "T": [
+        "#########",
+        "#########",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+    ],
+    "U": [
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "###..###",
+        "########",
+        ".######.",
+    ],
+}
+
+# Polished brass: a pale top, gold, a brown fold below the middle, gold again.
+BRASS = Look(
+    band=[14, 14, 14, 14, ("▒", 14, 6), ("▒", 14, 6), 6, 6, ("▓", 14, 6), ("▓", 14, 6), 14, 14, 14, 14,
+          ("▓", 14, 6), ("▓", 14, 6)],
+    rim=[14, 14, 15, 15, 14, 14, 14, 14, 14, 14, 15, 15, 15, 15, 14, 14],
+    deep=[6, 6, 6, 6, 6, 6, 4, 4, 6, 6, 6, 6, 6, 6, 6, 6],
+    glint=15,
+    shadow=4,
+    side_deep=True,
+)
+
+FRONT = [4, 6, 6, ("▓", 14, 6), 14, 14, 15]
+BACK = [0, 4, 6, ("▒", 14, 6)]
 
 
-def petal(px, cx, cy, angle, length, width, back=False):
-    """A petal from (cx, cy) leaning `angle` radians from upright."""
-    s, c = math.sin(angle), math.cos(angle)
-    for y in range(int(cy - length - 2), int(cy + 2)):
-        for x in range(int(cx - length - 2), int(cx + length + 3)):
-            dx, dy = x + 0.5 - cx, y + 0.5 - cy
-            # into the petal's frame: u along it (up), v across it
-            u = -dy * c + dx * s
-            v = dx * c + dy * s
-            if u < 0 or u > length:
-                continue
-            t = u / length
-            half = width * math.sin(math.pi * min(1.0, t * 0.95 + 0.05)) ** 0.8 * (1 - 0.25 * t)
-            if abs(v) > half:
-                continue
-            edge = abs(v) > half - 1.0 or u > length - 1.0
-            if back:
-                col = 6 if v < 0 else 8
-                if edge:
-                    col = 0
-            else:
-                col = 14 if v < -half * 0.25 else 6
-                if t > 0.72 and v < 0:
-                    col = 15
-                if abs(v) < 0.5 and t < 0.7:
-                    col = 6
-                if edge:
-                    col = 6 if v < 0 else 4 % 4
-            px.set(x, y, col)
+def lotus(ink, cx, by):
+    """The flower, its base at pixel (cx, by), the farthest petals first."""
+    box = (cx - 30, by - 34, cx + 30, by + 2)
+    for a, ln, w in ((-1.32, 16, 7.0), (1.32, 16, 7.0)):
+        shade(ink, box, petal(cx, by, a, ln, w, curl=0.1 if a > 0 else -0.1), BACK, outline=0, relief=0.8)
+    for a, ln, w in ((-0.95, 23, 7.5), (0.95, 23, 7.5)):
+        shade(ink, box, petal(cx, by, a, ln, w, curl=0.08 if a > 0 else -0.08), BACK, outline=0, relief=0.8)
+    for a, ln, w in ((-0.48, 27, 8.0), (0.48, 27, 8.0), (0.0, 31, 8.5)):
+        shade(ink, box, petal(cx, by, a, ln, w, ridge=True), FRONT, outline=0, relief=0.7)
+    # the pad it floats on, a brass plate seen edge-on
+    shade(ink, (cx - 15, by - 3, cx + 15, by + 4), ellipsoid(cx, by + 1, 14.5, 2.6), [4, 4, 6, ("▒", 14, 6)],
+          outline=0, relief=0.6)
 
 
 def build():
-    cv = Canvas(37)
-    px = Pixels(74)
-    cx, cy = 40, 43
-    # dark water with ripple seams
-    for r in range(19, 24):
-        for x in range(6, 74):
-            d = abs(x - 40) / 34.0
-            if h2(x, r, 1) < 0.7 - d * 0.6 and (x + r * 3) % 5 != 0:
-                cv.set(x, r, "░" if r % 2 else "▒", 1, 0)
-    # leaves floating either side
-    for (lx, ly, rx, ry) in ((19, 44, 14, 3.2), (61, 45, 13, 3.0)):
-        for y in range(int(ly - ry) - 1, int(ly + ry) + 2):
-            for x in range(int(lx - rx) - 1, int(lx + rx) + 2):
-                d = ((x - lx) / rx) ** 2 + ((y - ly) / ry) ** 2
-                if d <= 1 and not (abs(y - ly) < 0.8 and x > lx and (lx < 40)) and not (abs(y - ly) < 0.8 and x < lx and lx > 40):
-                    px.set(x, y, 6 if y < ly else 8)
-    # back petals, then the front ring
-    for a in (-1.2, 1.2, -0.88, 0.88):
-        petal(px, cx, cy, a, 22, 6.0, back=True)
-    for a in (-0.62, 0.62, -0.31, 0.31, 0.0):
-        petal(px, cx, cy, a, 30 if a == 0 else 27, 6.6)
-    compose(cv, px)
-    for (x, r) in ((40, 0), (31, 3), (50, 2), (27, 7), (54, 6)):
-        cv.set(x, r, "·" if (x + r) % 2 else "∙", 14 if x == 40 else 6, 0)
-    # the name
-    word = "BRASS LOTUS"
-    lp = Pixels(20)
-    w = font_width(word, 1, 1, 1)
-    x0 = (80 - w) // 2
-    font_draw(lp, x0 + 1, 3, word, lambda X, Y, gx, gy: 8, sx=1, sy=2, gap=1, bold=1)
-    font_draw(lp, x0, 2, word, lambda X, Y, gx, gy: BRASS[gy], sx=1, sy=2, gap=1, bold=1)
-    compose(cv, lp, oy=24)
-    cv.set(x0 + 1, 24, "∙", 15, 0)
-    for x in range(x0, x0 + w):
-        cv.set(x, 33, "─", 6 if abs(x - 40) > 14 else 14, 0)
-    label = " the writers' circle "
-    cv.ctext(33, label, 6)
-    cv.set(x0 - 2, 33, "·", 6, 0)
-    cv.set(x0 + w + 1, 33, "·", 6, 0)
-    cv.text(x0 + w - 7, 35, "rookery", 14, 0)
+    cv = Canvas(24)
+    ink = Ink(24)
+    cx, by = 17, 40
+    lotus(ink, cx, by)
+    # the name, two lines of five letters
+    _, w1 = layout(BRASS_FONT, "BRASS")
+    _, w2 = layout(BRASS_FONT, "LOTUS")
+    lx = 35
+    draw(ink, BRASS_FONT, "BRASS", lx + (42 - w1) // 2, 4, BRASS)
+    draw(ink, BRASS_FONT, "LOTUS", lx + (42 - w2) // 2, 24, BRASS)
+    compose(cv, ink)
+    report_clashes("15-brass-lotus-logo")
+    # a glint on the tip of the middle petal and on the first letters
+    cv.set(cx, 4, "∙", 15, 0)
+    cv.set(lx + 1, 1, "·", 15, 0)
+    for x in range(lx, 79):
+        cv.set(x, 21, "─", 14 if 48 < x < 68 else 6, 0)
+    cv.text(lx + 11, 21, " the writers' circle ", 6, 0)
+    cv.set(lx + 12, 21, "t", 14, 0)
+    cv.text(71, 23, "rookery", 14, 0)
     return cv
 
 

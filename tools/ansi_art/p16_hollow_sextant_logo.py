@@ -1,14 +1,64 @@
 """Item 16: "The Hollow Sextant", the logo of the magazine's home board, by Tidewalker (no group).
 
-A brass sextant held up against a starry sky over the sea, the board's name
-in letters of sea water, and its particulars in a small frame.
+A brass sextant held up against a starry sky over the sea at sunset; under
+it the board's name in letters of sea glass, lit from the low sun on the
+right, and its particulars in a small frame.  The name and the frame make
+the last 24 rows, the screen the viewer stops on.
 """
 import math
 
 from common import finish
-from ansiart import Canvas, Pixels, compose, font_draw, font_width, h2, box, smooth_noise
+from ansiart import Canvas, Pixels, compose, box
+from lettering import Look, draw, layout
+from sprites import Ink, compose as compose_ink, report_clashes
 
-SEA = [15, 11, 11, 11, 11, 3, 3, 11, 3, 3, 3, 1, 1, 1]
+# The alphabet, 14 pixels (seven text rows) high.
+GLASS_FONT = {
+    "H": ["###..###"] * 6 + ["########"] * 2 + ["###..###"] * 6,
+    "O": [".######.", "########"] + ["###..###"] * 10 + ["########", ".######."],
+    "L": ["###...."] * 12 + ["#######"] * 2,
+    "W": ["###.....###"] * 5 + ["###..#..###", "###.###.###", "###.###.###", "###.###.###",
+                                "#####.#####", "#####.#####", "####...####", "####...####", "###.....###"],
+    "S": [".#######", "########"] + ["###....."] * 4 + ["#######.", ".#######"] + [".....###"] * 4
+         + ["########", "#######."],
+    "E": ["#######", "#######"] + ["###...."] * 4 + ["######.", "######."] + ["###...."] * 4
+         + ["#######", "#######"],
+    "X": ["###...###", "###...###", ".###.###.", ".###.###.", "..#####..", "..#####..", "...###...",
+          "...###...", "..#####..", "..#####..", ".###.###.", ".###.###.", "###...###", "###...###"],
+    "T": ["#########", "#########"] + ["...###..."] * 12,
+    "A": [".######.", "########"] + ["###..###"] * 4 + ["########"] * 2 + ["###..###"] * 6,
+    "N": ["###...###", "####..###", "####..###", "#####.###", "#####.###", "###.#####", "###.#####",
+          "###..####", "###..####"] + ["###...###"] * 5,
+}
+
+# Sea glass in the last of the sun, which stands low on the right.
+GLASS = Look(
+    band=[11, 11, 11, 11, ("▓", 11, 3), ("▓", 11, 3), ("▒", 11, 3), ("▒", 11, 3), 3, 3,
+          ("▒", 3, 1), ("▒", 3, 1), 1, 1],
+    rim=[11, 11, 15, 15, 11, 11, 11, 11, 11, 11, 3, 3, 3, 3],
+    deep=[3, 3, 3, 3, 3, 3, 1, 1, 1, 1, 1, 1, 1, 1],
+    glint=15,
+    shadow=8,
+    light="right",
+    shadow_dir=(-1, 1),
+)
+
+
+H = 56
+
+STARS = [(3, 1, "·", 8), (44, 1, "∙", 7), (58, 2, "·", 8), (67, 1, "·", 7), (76, 3, "∙", 15), (52, 5, "·", 8),
+         (71, 7, "·", 7), (62, 9, "·", 8), (77, 11, "·", 8), (4, 13, "∙", 7), (12, 17, "·", 8), (74, 15, "·", 7),
+         (2, 20, "·", 8), (56, 13, "·", 8), (38, 2, "·", 8), (20, 14, "·", 7)]
+PLOUGH = [(8, 3), (14, 4), (19, 6), (24, 7), (25, 11), (32, 11), (31, 7)]
+# The swell, drawn stroke by stroke: far and short under the horizon, long near us.
+SWELL = [
+    "   ---      --     ---        --    ---     --       ---      --      --    --- ",
+    " ----     ---    ----      ---     ----   ---      ----     ---   ----     ---  ",
+    "    -----      ----     -----       ----      -----     ----      -----    ---- ",
+    "  ------     -------      -----   -------      ------    -------    ------      ",
+    "--------      --------       ---------      --------      ---------     ------- ",
+    "    ----------       ---------        -----------      ----------      ---------",
+]
 
 
 def sextant(px, cx, cy, R):
@@ -58,31 +108,24 @@ def sextant(px, cx, cy, R):
 
 
 def build():
-    cv = Canvas(64)
-    # sky and stars, the sea below
-    for r in range(0, 30):
-        for x in range(80):
-            n = h2(x, r, 1)
-            if n < 0.012:
-                cv.set(x, r, "·", 7 if n < 0.004 else 8, 0)
-            elif n < 0.015:
-                cv.set(x, r, "∙", 15, 0)
-    for x in (12, 17, 21, 26, 30):
-        pass
-    # a constellation: the plough, joined
-    stars = [(8, 3), (14, 4), (19, 6), (24, 7), (25, 11), (32, 11), (31, 7)]
-    for (x, r) in stars:
+    cv = Canvas(H)
+    # the stars of an early evening, the plough joined up among them
+    for (x, r, ch, fg) in STARS:
+        cv.set(x, r, ch, fg, 0)
+    for (x, r) in PLOUGH:
         cv.set(x, r, "*", 15, 0)
-    for r in range(24, 30):
-        for x in range(80):
-            k = r - 24
-            n = smooth_noise(x * 0.25, r * 3.0, 2, 2.0)
-            if n > 0.62 - k * 0.06:
-                cv.set(x, r, "░" if n < 0.75 else "▒", 1 if n < 0.8 else 3, 0)
-            if 66 <= x <= 74 and h2(x, r, 5) < 0.5 - k * 0.08:
-                cv.set(x, r, "▀" if k % 2 else "▄", 14 if k < 2 else 6, 0)
+    # the sea: swell lines lengthening toward us, the sun's path on them
+    for k, line in enumerate(SWELL):
+        for x, m in enumerate(line):
+            if m == "-":
+                end = x == 0 or line[x - 1] != "-" or x == 79 or line[x + 1] != "-"
+                cv.set(x, 24 + k, "▄" if k % 2 else "▀", 1 if end else 3, 0)
+    for k, (r, x0, x1) in enumerate(((24, 68, 72), (25, 67, 73), (26, 68, 71), (27, 66, 72), (28, 67, 70), (29, 65, 71))):
+        for x in range(x0, x1 + 1):
+            if (x + k) % 3 != 2:
+                cv.set(x, r, "▀" if k % 2 == 0 else "▄", 14 if k < 2 and x0 < x < x1 else 6, 0)
     for x in range(80):
-        cv.set(x, 23, "▄" if h2(x, 23, 4) < 0.4 else " ", 1, 0)
+        cv.set(x, 23, "▄", 1, 0)
     # the sun low on the horizon, the sextant's mark
     for (x, r, ch, fg) in ((70, 21, "▄", 14), (69, 21, "▄", 6), (71, 21, "▄", 6), (68, 22, "▐", 6), (69, 22, "█", 14),
                            (70, 22, "█", 15), (71, 22, "█", 14), (72, 22, "▌", 6), (66, 22, "░", 6), (74, 22, "░", 6)):
@@ -92,26 +135,23 @@ def build():
     px = Pixels(60)
     sextant(px, 40, 4, 44)
     compose(cv, px)
-    # the name
-    tp = Pixels(34)
-    for k, (word, y) in enumerate((("HOLLOW", 2), ("SEXTANT", 18))):
-        w = font_width(word, 1, 2, 1)
-        x0 = (80 - w) // 2
-        font_draw(tp, x0 + 1, y + 1, word, lambda X, Y, gx, gy: 1, sx=1, sy=2, gap=2, bold=1)
-        font_draw(tp, x0, y, word, lambda X, Y, gx, gy: SEA[gy], sx=1, sy=2, gap=2, bold=1)
-    compose(cv, tp, oy=31)
-    cv.ctext(31, "-  t h e  -", 3)
-    cv.ctext(39, "·", 3)
-    # the particulars
-    bx0, by0, bx1, by1 = 14, 50, 65, 58
+    # the name and the particulars: the last 24 rows
+    top = H - 24
+    tp = Ink(H)
+    for word, y in (("HOLLOW", 2 * (top + 1)), ("SEXTANT", 2 * (top + 9))):
+        _, w = layout(GLASS_FONT, word, gap=2)
+        draw(tp, GLASS_FONT, word, (80 - w) // 2, y, GLASS, gap=2)
+    compose_ink(cv, tp)
+    report_clashes("16-hollow-sextant-logo")
+    cv.ctext(top, "-  t h e  -", 3)
+    bx0, by0, bx1, by1 = 12, top + 17, 67, top + 22
     box(cv, bx0, by0, bx1, by1, 1, 0, "double")
     cv.ctext(by0, " home board of velmora magazine ", 11)
-    cv.ctext(by0 + 2, "dial 555-0147   ·   24 hours   ·   2400 baud", 3)
-    cv.ctext(by0 + 3, "the quiet kiln  ·  the brass lotus  ·  files", 3)
-    cv.ctext(by0 + 5, "new callers welcome: log on as NEW", 11)
-    cv.ctext(by0 + 6, "node 1 of 1 · bring your own weather", 1)
-    cv.text(bx1 - 11, by1 + 1, "tidewalker", 11, 0)
-    cv.text(bx1 - 11, by1 + 2, "▀▀▀▀▀▀▀▀▀▀", 1, 0)
+    cv.ctext(by0 + 1, "dial 555-0147   ·   24 hours   ·   2400 baud", 3)
+    cv.ctext(by0 + 2, "the quiet kiln  ·  the brass lotus  ·  files", 3)
+    cv.ctext(by0 + 3, "new callers welcome: log on as NEW", 11)
+    cv.ctext(by0 + 4, "node 1 of 1 · bring your own weather", 1)
+    cv.text(bx1 - 12, by1 + 1, "tidewalker", 11, 0)
     return cv
 
 

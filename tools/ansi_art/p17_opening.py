@@ -1,36 +1,33 @@
 """Item 17: the opening piece, "Velmora Magazine #1", by Ashgrey (Pewter).
 
-The chrome title over a blue dusk, the issue banner, a short welcome and
-a blinking cursor waiting for a key.  The base is drawn top to bottom;
+The chrome title (the logo's own letters) over a blue dusk, the issue
+banner, a short welcome and a blinking cursor waiting for a key.  The base is drawn top to bottom;
 the banner and the words are then placed with cursor positioning.
 Screen row 25 stays empty for the viewer's own prompt.
 """
 from common import finish
-from ansiart import Canvas, Overlay, Pixels, check, compose, encode, font_width, h2, bayer
-from p13_velmora_logo import CHROME, bold_word
+from ansiart import Canvas, Overlay, encode
+from lettering import draw, layout
+from sprites import Ink, compose
+from p13_velmora_logo import CHROME, VELMORA
+
+# The dusk above the title, one look per text row, and where its stars are.
+DUSK = [("▓", 1, 0), ("▓", 1, 0), ("▒", 1, 0), ("▒", 1, 0), ("░", 1, 0), ("░", 1, 0)]
+STARS = [(6, 7, "·"), (17, 9, "·"), (71, 8, "·"), (62, 11, "·"), (3, 12, "∙"), (77, 5, "∙"), (29, 6, "·")]
 
 
 def build():
     cv = Canvas(25)
-    # a blue dusk behind the title, thinning to black
-    for r in range(0, 14):
+    # a blue dusk behind the title, thinning to black in bands
+    for r, (ch, fg, bg) in enumerate(DUSK):
         for x in range(80):
-            v = (1.0 - r / 13.0) ** 1.2 * 3.2 + (bayer(x, r) - 0.5) * 0.9
-            if v > 2.5:
-                cv.set(x, r, "▓", 1, 0)
-            elif v > 1.5:
-                cv.set(x, r, "▒", 1, 0)
-            elif v > 0.5:
-                cv.set(x, r, "░", 1, 0)
-            elif h2(x, r, 3) < 0.02:
-                cv.set(x, r, "·", 8, 0)
-    px = Pixels(28)
-    word = "VELMORA"
-    w = font_width(word, 2, 1)
-    x0 = (80 - w) // 2
-    bold_word(px, x0 + 1, 4, word, lambda gy: 0, 2, 3)
-    bold_word(px, x0, 3, word, lambda gy: 8 if CHROME[gy] == 1 else CHROME[gy], 2, 3)
-    compose(cv, px)
+            cv.set(x, r, ch, fg, bg)
+    for (x, r, ch) in STARS:
+        cv.set(x, r, ch, 8, 0)
+    ink = Ink(14)
+    _, w = layout(VELMORA, "VELMORA", gap=1)
+    draw(ink, VELMORA, "VELMORA", (80 - w) // 2, 5, CHROME, gap=1)
+    compose(cv, ink)
     # the rule under the title
     for x in range(2, 78):
         d = abs(x - 40) / 38.0

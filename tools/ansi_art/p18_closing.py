@@ -1,17 +1,20 @@
 """Item 18: the closing piece, "Goodbye", by Ashgrey (Pewter): the credits, issue #2.
 
-A lantern hanging in the dark under a crescent moon, "goodbye" in chrome,
+A lantern hanging in the dark under a crescent moon, its light falling in
+two rings of shade, "goodbye" in the logo's chrome letters,
 and the magazine's name.  Two screens: the sky scrolls away, and on the
 final screen the words are set with cursor moves up from the foot.
 """
 import math
 
 from common import finish
-from ansiart import Canvas, Overlay, Pixels, bayer, compose, encode, font_draw, font_width, h2
+from ansiart import Canvas, Overlay, Pixels, compose, encode, font_draw, font_width, h2
+from lettering import draw, layout
+from sprites import Ink, compose as compose_ink
+from p13_velmora_logo import CHROME, VELMORA
 
 H = 46
 TOP = H - 25          # canvas row at the top of the final screen
-GLOW = [15, 15, 7, 15, 7, 7, 8, 7, 8, 8, 8, 8, 8, 8]
 
 
 def build():
@@ -64,16 +67,15 @@ def build():
             if cell.ch not in " ·∙*":
                 continue
             d = math.hypot((x - 56) / 2.0, r - 10.5)
-            if 4.0 < d < 9.0 and bayer(x, r) < 1.25 - d / 7.0:
+            if 4.0 < d < 6.0:
+                cv.set(x, r, "▒", 6, 0)
+            elif 6.0 <= d < 8.5:
                 cv.set(x, r, "░", 6, 0)
     # the word
-    tp = Pixels(16)
-    word = "GOODBYE"
-    w = font_width(word, 2, 1)
-    x0 = (80 - w) // 2
-    font_draw(tp, x0 + 1, 1, word, lambda X, Y, gx, gy: 1, sx=2, sy=2, gap=1)
-    font_draw(tp, x0, 0, word, lambda X, Y, gx, gy: GLOW[gy], sx=2, sy=2, gap=1)
-    compose(cv, tp, oy=TOP + 2)
+    tp = Ink(9)
+    _, w = layout(VELMORA, "GOODBYE", gap=1)
+    draw(tp, VELMORA, "GOODBYE", (80 - w) // 2, 0, CHROME, gap=1)
+    compose_ink(cv, tp, oy=TOP + 2)
     for x in range(4, 76):
         d = abs(x - 40) / 36.0
         cv.set(x, TOP + 11, "─", 15 if d < 0.1 else 7 if d < 0.45 else 8, 0)

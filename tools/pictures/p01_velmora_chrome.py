@@ -11,7 +11,7 @@ behind the word.
 
 import math
 
-from paint import Canvas, Mask, Palette, bayer, h2, per_row, text_mask, text_width
+from paint import Canvas, Mask, Palette, bayer, dither, h2, per_row, text_mask, text_width
 from letters import bevel, union, word_letters, word_units
 
 W, H = 640, 480
@@ -59,9 +59,9 @@ def build():
     black = pal.add((0, 0, 0))
     outline = pal.add((2, 2, 9))
     # chrome: sky from white down to a deep blue at the horizon line ...
-    sky = pal.ramp([(0, (63, 63, 63)), (0.35, (44, 54, 63)), (0.8, (16, 30, 54)), (1, (8, 14, 36))], 22)
+    sky = pal.ramp([(0, (63, 63, 63)), (0.35, (44, 54, 63)), (0.8, (16, 30, 54)), (1, (8, 14, 36))], 8)
     # ... and the ground from a dark umber up to a pale hot gold
-    ground = pal.ramp([(0, (10, 4, 6)), (0.3, (34, 14, 8)), (0.7, (60, 38, 12)), (1, (63, 60, 44))], 22)
+    ground = pal.ramp([(0, (10, 4, 6)), (0.3, (34, 14, 8)), (0.7, (60, 38, 12)), (1, (63, 60, 44))], 9)
     horizon = pal.add((2, 1, 6))
     # the bevel, by how much each slope turns to the light (upper left)
     edge = pal.ramp([(0, (4, 3, 12)), (0.45, (18, 18, 32)), (0.75, (42, 46, 58)), (1, (63, 63, 63))], 10)
@@ -100,15 +100,14 @@ def build():
     word = union([m for m, _ in letters], W, H)
     top, bottom = WORD_TOP, WORD_TOP + int(10 * sy)
 
-    @per_row
-    def chrome(y):
+    def chrome(x, y):
+        # a few steps of sky and of ground, crosshatched into each other
         t = (y - top) / float(bottom - top)
         if t < 0.5:
-            return sky[min(len(sky) - 1, int(t / 0.5 * len(sky)))]
+            return dither(sky, t / 0.5, x, y)
         if t < 0.53:
             return horizon
-        u = (t - 0.53) / 0.47
-        return ground[min(len(ground) - 1, int(u * len(ground)))]
+        return dither(ground, (t - 0.53) / 0.47, x, y)
 
     # the reflection below: squashed, rippled, lines missing further down
     ref_top = bottom + 16
@@ -176,7 +175,7 @@ def build():
 
     @per_row
     def gold(y):
-        return ground[min(len(ground) - 1, max(0, 8 + (y - ISSUE_Y)))]
+        return ground[min(len(ground) - 1, max(0, 5 + (y - ISSUE_Y) // 2))]
 
     cv.paint(im.shift(2, 2), extrude[0])
     cv.paint(im, gold)

@@ -10,7 +10,7 @@ moon broken into ladders of light on the water.
 
 import math
 
-from paint import (Canvas, Mask, Palette, bayer, disc_mask, h2, per_row, polygon_mask, smooth_noise, text_mask,
+from paint import (Canvas, Mask, Palette, bayer, dither, disc_mask, h2, per_row, polygon_mask, smooth_noise, text_mask,
                    text_width)
 from letters import bevel, union, word_letters, word_units
 
@@ -33,11 +33,11 @@ def build():
     rim = pal.add((12, 12, 26))
     outline = pal.add((3, 1, 2))
     # the sky in flat bands, deep navy at the top to a violet haze on the horizon
-    sky = pal.ramp([(0, (0, 1, 6)), (0.55, (5, 5, 20)), (0.85, (14, 8, 28)), (1, (26, 12, 30))], 28)
+    sky = pal.ramp([(0, (0, 1, 6)), (0.55, (5, 5, 20)), (0.85, (14, 8, 28)), (1, (26, 12, 30))], 8)
     shadow = pal.ramp([(0, (0, 0, 3)), (1, (8, 3, 16))], 6)
     # brass: bronze at the edges of the face, a bright band a third of the way down
     brass = pal.ramp([(0, (22, 12, 4)), (0.28, (56, 40, 14)), (0.36, (63, 60, 40)), (0.44, (58, 44, 16)),
-                      (0.75, (36, 20, 6)), (1, (52, 34, 12))], 34)
+                      (0.75, (36, 20, 6)), (1, (52, 34, 12))], 12)
     edge = pal.ramp([(0, (10, 4, 2)), (0.4, (30, 16, 6)), (0.75, (54, 40, 18)), (1, (63, 62, 48))], 10)
     moon = pal.ramp([(0, (30, 30, 36)), (0.6, (52, 52, 54)), (1, (63, 63, 60))], 8)
     halo = pal.ramp([(0, (5, 5, 19)), (1, (17, 15, 32))], 5)
@@ -45,7 +45,7 @@ def build():
     star = pal.ramp([(0, (14, 14, 24)), (1, (60, 60, 63))], 5)
     lamp = pal.ramp([(0, (20, 8, 2)), (0.5, (52, 30, 6)), (0.8, (63, 52, 20)), (1, (63, 63, 50))], 10)
     window = pal.ramp([(0, (24, 14, 4)), (1, (48, 34, 10))], 3)
-    water = pal.ramp([(0, (8, 5, 18)), (0.4, (3, 3, 12)), (1, (0, 1, 5))], 16)
+    water = pal.ramp([(0, (8, 5, 18)), (0.4, (3, 3, 12)), (1, (0, 1, 5))], 6)
     ripple = pal.ramp([(0, (4, 6, 18)), (1, (14, 18, 34))], 4)
     moonlight = pal.ramp([(0, (18, 20, 30)), (1, (50, 52, 56))], 5)
     text_ramp = pal.ramp([(0, (60, 48, 22)), (1, (36, 20, 8))], 6)
@@ -131,9 +131,9 @@ def build():
     cv.paint(fall - word, shadow[0])
     cv.paint(word.dilate(2) - word, outline)
 
-    @per_row
-    def face(y):
-        return brass[min(len(brass) - 1, max(0, int((y - top) / float(bottom - top) * len(brass))))]
+    def face(x, y):
+        # twelve steps of brass down the face, crosshatched where they meet
+        return dither(brass, (y - top) / float(bottom - top), x, y)
 
     for m, polys in letters:
         cv.paint(m, face)

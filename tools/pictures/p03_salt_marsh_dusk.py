@@ -1,9 +1,10 @@
 """Item 3: "Salt Marsh, Dusk" by Greyfen, the art picture.
 
 640 x 400, interlaced, shown in mode 1.  Tidal creeks wind out of the
-foreground and reflect a late sky.  The sky is one long smooth ramp from
-violet down to orange, sixty colours of the 256 spent on it alone and
-ordered-dithered between neighbours; the creeks take their colours from
+foreground and reflect a late sky.  The sky is sixteen steps from violet
+down to orange, crosshatched into each other with the 4 x 4 ordered
+pattern, so the bands and the dither show as they did on the screens of
+the time; the creeks take their colours from
 the sky they mirror, darker; the marsh fades from olive into the haze; the
 reeds in front are dithered dot by dot against the water.
 """
@@ -116,11 +117,11 @@ def plant_reeds(cv, reed, plume):
 
 def build():
     pal = Palette(256)
-    sky = pal.ramp(SKY_STOPS, 60)
+    sky = pal.ramp(SKY_STOPS, 16)
     # the water: the same sky, darker, and a little bluer
-    water = pal.ramp([(t, (r * 0.62, g * 0.55, b * 0.6 + 1)) for t, (r, g, b) in SKY_STOPS], 28)
+    water = pal.ramp([(t, (r * 0.62, g * 0.55, b * 0.6 + 1)) for t, (r, g, b) in SKY_STOPS], 10)
     sun = pal.ramp([(0, (63, 56, 34)), (1, (63, 63, 56))], 4)
-    cloud = pal.ramp([(0, (12, 6, 20)), (0.5, (26, 10, 28)), (0.8, (50, 22, 26)), (1, (62, 40, 20))], 12)
+    cloud = pal.ramp([(0, (12, 6, 20)), (0.5, (26, 10, 28)), (0.8, (50, 22, 26)), (1, (62, 40, 20))], 6)
     shore = pal.ramp([(0, (8, 4, 14)), (1, (20, 10, 24))], 3)
     # the marsh: olive and rust up close, hazy violet-grey at the horizon
     land = pal.ramp([(0, (3, 3, 3)), (0.25, (8, 8, 4)), (0.45, (14, 9, 7)), (0.7, (22, 13, 17)),

@@ -21,21 +21,30 @@ two rows below the line.
 import math
 import re
 
-BAYER8 = [
-    [0, 32, 8, 40, 2, 34, 10, 42],
-    [48, 16, 56, 24, 50, 18, 58, 26],
-    [12, 44, 4, 36, 14, 46, 6, 38],
-    [60, 28, 52, 20, 62, 30, 54, 22],
-    [3, 35, 11, 43, 1, 33, 9, 41],
-    [51, 19, 59, 27, 49, 17, 57, 25],
-    [15, 47, 7, 39, 13, 45, 5, 37],
-    [63, 31, 55, 23, 61, 29, 53, 21],
+# The 4 x 4 ordered pattern the paint programs of the day dithered with:
+# its crosshatch is meant to show between the few steps of a ramp, as it
+# did on a VGA screen, rather than melt sixty steps into a smooth blend.
+BAYER4 = [
+    [0, 8, 2, 10],
+    [12, 4, 14, 6],
+    [3, 11, 1, 9],
+    [15, 7, 13, 5],
 ]
 
 
 def bayer(x, y):
     """Ordered-dither threshold in (0, 1)."""
-    return (BAYER8[y & 7][x & 7] + 0.5) / 64.0
+    return (BAYER4[y & 3][x & 3] + 0.5) / 16.0
+
+
+def dither(ramp, v, x, y):
+    """The ramp entry for a level v in [0, 1], ordered-dithered between the
+    two neighbouring steps."""
+    f = clamp(v, 0.0, 1.0) * (len(ramp) - 1)
+    i = int(f)
+    if i < len(ramp) - 1 and f - i > bayer(x, y):
+        i += 1
+    return ramp[i]
 
 
 def h2(x, y, seed=0):
