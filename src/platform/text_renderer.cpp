@@ -77,7 +77,13 @@ RgbImage RenderTextScreen(const VideoState& video, BlinkPhase phase, CursorDrawi
   image.width = kScreenWidth;
   image.height = kScreenHeight;
   image.pixels.resize(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 3);
+  TextCellSet every;
+  every.set();
+  RedrawTextCells(image, video, phase, cursor, every);
+  return image;
+}
 
+void RedrawTextCells(RgbImage& image, const VideoState& video, BlinkPhase phase, CursorDrawing cursor, const TextCellSet& cells) {
   const std::array<Rgb, 16> colours = TextColours(video.dac);
   const bool blinking = video.blink == BlinkMode::Blink;
   const std::uint8_t backgroundMask = blinking ? 0x07 : 0x0F;
@@ -85,16 +91,18 @@ RgbImage RenderTextScreen(const VideoState& video, BlinkPhase phase, CursorDrawi
 
   for (int row = 0; row < kTextRows; ++row) {
     for (int column = 0; column < kTextColumns; ++column) {
-      const std::size_t offset = static_cast<std::size_t>((row * kTextColumns + column) * 2);
-      const std::uint8_t character = video.text[offset];
-      const std::uint8_t attr = video.text[offset + 1];
+      const std::size_t cell = static_cast<std::size_t>(row * kTextColumns + column);
+      if (!cells.test(cell)) continue;
+      const std::uint8_t character = video.text[cell * 2];
+      const std::uint8_t attr = video.text[cell * 2 + 1];
       const VgaGlyphRows& glyph = hideBlinkers && (attr & 0x80) != 0 ? kVgaGlyphs9x16[0] : kVgaGlyphs9x16[character];
       DrawCell(image, column, row, glyph, colours[attr & 0x0F], colours[(attr >> 4) & backgroundMask]);
     }
   }
 
-  if (cursor == CursorDrawing::Drawn) DrawCursor(image, video, colours);
-  return image;
+  const int cursorCell = (video.cursorRow - 1) * kTextColumns + (video.cursorColumn - 1);
+  const bool cursorRedrawn = cursorCell >= 0 && cursorCell < kTextColumns * kTextRows && cells.test(static_cast<std::size_t>(cursorCell));
+  if (cursor == CursorDrawing::Drawn && cursorRedrawn) DrawCursor(image, video, colours);
 }
 
 }  // namespace vlma1

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 
 #include "platform/pc_fonts.h"
@@ -29,5 +30,13 @@ enum class CursorDrawing { Drawn, Left };
 // The cursor, when drawn and visible, fills its scan lines (start to end of
 // the cursor shape) of its cell in the cell's foreground colour.
 RgbImage RenderTextScreen(const VideoState& video, BlinkPhase phase, CursorDrawing cursor);
+
+// Cells of the text screen, row by row from the top left.
+using TextCellSet = std::bitset<static_cast<std::size_t>(kTextColumns) * kTextRows>;
+
+// Draws the `cells` of a 720x400 `image` as RenderTextScreen draws them, the
+// other cells left as they are: a real-time display redraws only what
+// changed. The cursor is drawn only when its cell is among them.
+void RedrawTextCells(RgbImage& image, const VideoState& video, BlinkPhase phase, CursorDrawing cursor, const TextCellSet& cells);
 
 }  // namespace vlma1

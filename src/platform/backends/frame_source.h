@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/text_renderer.h"
 #include "platform/video.h"
@@ -58,6 +59,23 @@ FrameSource DrawnFrameSource();
 
 // A graphics frame at the mode's resolution, a text frame at 720x400.
 RgbImage RenderFrame(const FrameSource& source);
+
+// A rectangle of a frame's pixels.
+struct PixelRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const PixelRect&) const = default;
+};
+
+// Brings `image`, the frame of `shown` (nothing: no frame yet), to the frame
+// of `next`, and returns the rectangles that changed. A text screen whose
+// colours, size and blink mode stay is redrawn cell by cell: the cells whose
+// character or attribute changed, the blinking ones when the phase turns,
+// and those the cursor leaves or takes, as one rectangle per row from the
+// first such cell to the last. Anything else redraws the whole frame.
+std::vector<PixelRect> UpdateFrame(RgbImage& image, const std::optional<FrameSource>& shown, const FrameSource& next);
 
 // When the next blink toggle is due after `sinceStart`, if anything on the
 // screen blinks now; nothing in graphics modes.

@@ -187,7 +187,7 @@ class WindowBackend final : public Backend {
     FrameSource source = ShownFrameSource(std::chrono::duration_cast<Micros>(now - start_));
     if (handed_ && SameFrame(*handed_, source)) return;
     if (pace == Pace::FrameRate && now - lastHanded_ < Micros(kVgaFrameMicros)) return;
-    display_->Show(RenderFrame(source));
+    display_->Show(frame_, UpdateFrame(frame_, handed_, source));
     ++WindowFrames.handed;
     handed_ = std::move(source);
     lastHanded_ = now;
@@ -199,6 +199,7 @@ class WindowBackend final : public Backend {
   std::unique_ptr<DisplayThread> display_;
   bool open_ = false;
   std::optional<FrameSource> handed_;  // what the window was given last
+  RgbImage frame_;                     // its pixels
   Clock::time_point lastHanded_{};
   bool closed_ = false;
 };

@@ -47,6 +47,20 @@ int IgnoreLateWake(::Display* display, XErrorEvent* error) {
   return foundXErrorHandler != nullptr ? foundXErrorHandler(display, error) : 0;
 }
 
+// The answer may be read as late as SDL's closing of its connection for
+// wake-ups, when SDL's video quits. SDL puts back the handler it found when
+// its video started just before it closes that connection, so the handler
+// goes in before SDL's video starts, for the rest of the process (Xlib's
+// handler is the process's, whatever the display). Installed once, it never
+// passes an error to itself.
+void IgnoreLateWakes() {
+  static const bool installed = [] {
+    foundXErrorHandler = XSetErrorHandler(IgnoreLateWake);
+    return true;
+  }();
+  (void)installed;
+}
+
 // Whether SDL's video shows its windows on a screen. Where no display
 // answers, SDL goes on to drivers that draw into memory: an X server that
 // resets as its last other client leaves drops a client it is still taking
@@ -69,6 +83,14 @@ constexpr SDL_WindowEventID kRedrawingWindowEvents[] = {
 };
 
 }  // namespace
+
+void CopyRect(const RgbImage& from, RgbImage& to, const PixelRect& rect) {
+  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    const std::size_t start = (static_cast<std::size_t>(y) * static_cast<std::size_t>(from.width) + static_cast<std::size_t>(rect.x)) * 3;
+    std::copy_n(from.pixels.begin() + static_cast<std::ptrdiff_t>(start), static_cast<std::size_t>(rect.width) * 3,
+                to.pixels.begin() + static_cast<std::ptrdiff_t>(start));
+  }
+}
 
 SDL_Rect FourByThreeArea(int outputWidth, int outputHeight) {
   SDL_Rect area{0, 0, outputWidth, outputHeight};
@@ -107,11 +129,19 @@ std::optional<std::string> DisplayThread::Open() {
   return failure_;
 }
 
-void DisplayThread::Show(RgbImage frame) {
+void DisplayThread::Show(const RgbImage& frame, const std::vector<PixelRect>& changed) {
   bool wake = false;
   {
     std::lock_guard lock(mutex_);
-    frame_ = std::move(frame);
+    const bool sameSize = frame_.width == frame.width && frame_.height == frame.height;
+    if (!sameSize || changedAll_ || changed_.size() + changed.size() > kMostRectangles) {
+      frame_ = frame;
+      changed_.clear();
+      changedAll_ = true;
+    } else {
+      for (const PixelRect& rect : changed) CopyRect(frame, frame_, rect);
+      changed_.insert(changed_.end(), changed.begin(), changed.end());
+    }
     wake = !wakePending_;
     wakePending_ = true;
   }
@@ -171,6 +201,7 @@ void DisplayThread::Run() {
 }
 
 void DisplayThread::RunVideo() {
+  IgnoreLateWakes();
   bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   if (up && !OnAScreen()) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -187,7 +218,9 @@ void DisplayThread::RunVideo() {
   }
   if (!videoUp_) return;
   const bool x11 = OnX11();
-  if (x11) foundXErrorHandler = XSetErrorHandler(IgnoreLateWake);
+  // SDL would put the window's pixels on an OpenGL texture and redraw it
+  // whole for every change; the X server takes the changed rectangles.
+  if (x11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
   // No window until the program first waits or looks for a key: a run
   // that only prints its usage text never shows one.
@@ -214,23 +247,18 @@ void DisplayThread::RunVideo() {
     displayWake_.wait(lock, [&] { return stopWanted_; });
   }
 
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (x11) XSetErrorHandler(foundXErrorHandler);
 }
 
-// The window stays hidden until its renderer exists: an accelerated
-// renderer may replace the window by one of another visual, and the user
-// should see one window appear, not one that comes and goes.
+// The window stays hidden until its pixels can be had: the user should see
+// one window appear, not one that comes and goes.
 bool DisplayThread::OpenWindow() {
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth, kDefaultHeight,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return Fail("cannot open the window");
   SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) return Fail("cannot draw in the window");
+  if (SDL_GetWindowSurface(window_) == nullptr) return Fail("cannot draw in the window");
   SDL_ShowWindow(window_);
   SDL_StartTextInput();
   std::lock_guard lock(mutex_);
@@ -247,47 +275,87 @@ bool DisplayThread::Fail(const char* what) {
   return false;
 }
 
-// Takes the program's newest frame and presents what needs it; false once
-// the program wants the thread to end.
+// Takes what the program changed and presents it; false once the program
+// wants the thread to end.
 bool DisplayThread::Serve() {
-  std::optional<RgbImage> frame;
+  std::vector<PixelRect> changed;
   {
     std::lock_guard lock(mutex_);
     if (stopWanted_) return false;
     wakePending_ = false;
-    frame.swap(frame_);
+    if (changedAll_) {
+      image_ = frame_;
+      redraw_ = true;
+    } else {
+      for (const PixelRect& rect : changed_) CopyRect(frame_, image_, rect);
+      changed.swap(changed_);
+    }
+    changedAll_ = false;
+    changed_.clear();
   }
-  if (frame) {
-    image_ = std::move(*frame);
-    redraw_ = true;
-  }
-  if (redraw_ && image_.width > 0 && !drawingFailed_) {
+  if (image_.width == 0 || drawingFailed_) return true;
+  if (redraw_) {
     redraw_ = false;
-    drawingFailed_ = !Present(image_);
+    drawingFailed_ = !PresentWhole();
+  } else if (!changed.empty()) {
+    drawingFailed_ = !PresentChanged(changed);
   }
   return true;
 }
 
-// Shows a frame of any size at 4:3, letterboxed, sampled nearest-neighbour.
-bool DisplayThread::Present(const RgbImage& frame) {
-  if (texture_ == nullptr || textureWidth_ != frame.width || textureHeight_ != frame.height) {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
-    if (texture_ == nullptr) return Fail("cannot draw in the window");
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-    textureWidth_ = frame.width;
-    textureHeight_ = frame.height;
+// The window's pixels now, ready to write, and the scaler for their size; a
+// resized window gets a new surface.
+std::optional<WindowPixels> DisplayThread::LockPixels() {
+  surface_ = SDL_GetWindowSurface(window_);
+  if (surface_ == nullptr || (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0)) {
+    Fail("cannot draw in the window");
+    return std::nullopt;
   }
-  SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.width * 3);
+  const SDL_Rect area = FourByThreeArea(surface_->w, surface_->h);
+  const PixelRect shown{area.x, area.y, area.w, area.h};
+  if (!scaler_ || scalerArea_ != shown || scalerFrame_ != PixelRect{0, 0, image_.width, image_.height}) {
+    scaler_.emplace(image_.width, image_.height, shown);
+    scalerArea_ = shown;
+    scalerFrame_ = PixelRect{0, 0, image_.width, image_.height};
+  }
+  const SDL_PixelFormat& format = *surface_->format;
+  WindowPixels pixels;
+  pixels.pixels = static_cast<std::uint8_t*>(surface_->pixels);
+  pixels.pitch = surface_->pitch;
+  pixels.packing = PixelPacking{format.BytesPerPixel, format.Rloss, format.Gloss, format.Bloss,
+                                format.Rshift, format.Gshift, format.Bshift, format.Amask};
+  return pixels;
+}
 
-  int outputWidth = 0;
-  int outputHeight = 0;
-  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-  const SDL_Rect area = FourByThreeArea(outputWidth, outputHeight);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &area);
-  SDL_RenderPresent(renderer_);
+void DisplayThread::UnlockPixels() {
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+}
+
+// The whole window: black bars, and the frame at 4:3 between them.
+bool DisplayThread::PresentWhole() {
+  const std::optional<WindowPixels> pixels = LockPixels();
+  if (!pixels) return false;
+  SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+  scaler_->Scale(image_, PixelRect{0, 0, image_.width, image_.height}, *pixels);
+  UnlockPixels();
+  if (SDL_UpdateWindowSurface(window_) != 0) return Fail("cannot draw in the window");
+  ++WindowFrames.presented;
+  return true;
+}
+
+// Only what changed: on X11 only those rectangles travel to the server.
+bool DisplayThread::PresentChanged(const std::vector<PixelRect>& changed) {
+  const std::optional<WindowPixels> pixels = LockPixels();
+  if (!pixels) return false;
+  std::vector<SDL_Rect> shown;
+  for (const PixelRect& rect : changed) {
+    const PixelRect drawn = scaler_->Scale(image_, rect, *pixels);
+    if (drawn.width > 0 && drawn.height > 0) shown.push_back(SDL_Rect{drawn.x, drawn.y, drawn.width, drawn.height});
+  }
+  UnlockPixels();
+  if (!shown.empty() && SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size())) != 0) {
+    return Fail("cannot draw in the window");
+  }
   ++WindowFrames.presented;
   return true;
 }
@@ -300,15 +368,6 @@ void DisplayThread::Handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) Arrive([&] { quit_ = true; });
       if (std::ranges::find(kRedrawingWindowEvents, event.window.event) != std::end(kRedrawingWindowEvents)) redraw_ = true;
-      break;
-    case SDL_RENDER_DEVICE_RESET:
-      // The texture's contents went with the device; it is made anew.
-      if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-      texture_ = nullptr;
-      redraw_ = true;
-      break;
-    case SDL_RENDER_TARGETS_RESET:
-      redraw_ = true;
       break;
     case SDL_KEYDOWN:
       HandleKey(ReadWindowKey(event.key));

@@ -12,6 +12,14 @@
 // what it has time for and the program keeps its pace. There is no vsync for
 // the same reason.
 //
+// The program hands over only what changed (a marquee step is a few cells),
+// and the thread writes only that into the window's pixels and sends only
+// that to the display. On X11 those are the window's own pixels, sent with
+// the shared-memory extension where the server has it, not a texture that
+// OpenGL redraws whole: where OpenGL is drawn by the processor (llvmpipe on
+// Xvfb or a machine without a GPU driver), a whole redraw for each marquee
+// step cost a sixth of a core.
+//
 // Scaling is nearest-neighbour at every factor, so each window pixel is an
 // exact colour of the frame. At factors that are not whole numbers (640
 // columns in 960) some frame pixels come out one window pixel wider than
@@ -30,8 +38,11 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/backends/frame_source.h"
 #include "platform/backends/window_full_screen.h"
+#include "platform/backends/window_scaling.h"
 #include "platform/keyboard.h"
 #include "platform/rgb_image.h"
 
@@ -54,6 +65,9 @@ struct Arrivals {
 // side is rounded down.
 SDL_Rect FourByThreeArea(int outputWidth, int outputHeight);
 
+// Copies rectangle `rect` of one frame into another of the same size.
+void CopyRect(const RgbImage& from, RgbImage& to, const PixelRect& rect);
+
 // The public calls are the program thread's; the thread itself runs Run()
 // and what it calls.
 class DisplayThread {
@@ -69,8 +83,10 @@ class DisplayThread {
   // Opens the window; nothing, or why it cannot be opened.
   std::optional<std::string> Open();
 
-  // Hands a frame to the window. One it has not taken yet is replaced.
-  void Show(RgbImage frame);
+  // Hands the window a frame whose `changed` rectangles differ from the one
+  // handed before (all of it when its size differs). Changes the window has
+  // not taken yet add up.
+  void Show(const RgbImage& frame, const std::vector<PixelRect>& changed);
 
   Arrivals Take();
 
@@ -88,7 +104,10 @@ class DisplayThread {
   bool OpenWindow();
   bool Fail(const char* what);
   bool Serve();
-  bool Present(const RgbImage& frame);
+  std::optional<WindowPixels> LockPixels();
+  void UnlockPixels();
+  bool PresentWhole();
+  bool PresentChanged(const std::vector<PixelRect>& changed);
   void Handle(const SDL_Event& event);
   template <typename Change>
   void Arrive(Change change);
@@ -107,8 +126,12 @@ class DisplayThread {
   bool openWanted_ = false;
   bool opened_ = false;
   bool stopWanted_ = false;
-  std::optional<RgbImage> frame_;  // the newest frame, until the thread takes it
-  bool wakePending_ = false;       // a wake event for it is on its way
+  RgbImage frame_;                   // the newest frame the program handed over
+  std::vector<PixelRect> changed_;   // what changed in it since the thread last took it
+  bool changedAll_ = false;          // or all of it
+  bool wakePending_ = false;         // a wake event for it is on its way
+  // Past this many rectangles waiting, the whole frame is taken instead.
+  static constexpr std::size_t kMostRectangles = 256;
   KeyboardBuffer keys_;
   bool quit_ = false;
   int screenshots_ = 0;
@@ -116,12 +139,12 @@ class DisplayThread {
 
   // The display thread's alone.
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int textureWidth_ = 0;
-  int textureHeight_ = 0;
+  SDL_Surface* surface_ = nullptr;  // the window's pixels, valid until it is resized
+  std::optional<FrameScaler> scaler_;
+  PixelRect scalerArea_;
+  PixelRect scalerFrame_;
   RgbImage image_;       // the frame on screen, kept to redraw it
-  bool redraw_ = false;  // the window lost its picture (resized, exposed)
+  bool redraw_ = false;  // the window lost its picture (resized, exposed), or all of it changed
   bool drawingFailed_ = false;
   FullScreenSwitch fullScreen_;
 };
