@@ -3,12 +3,16 @@
 // image. The issue's three pictures (VLMA1VGA.DAT of the sample issue) are
 // decoded once, each in its largest graphics mode, as the reader shows them.
 //
-//   - TerminalPicture/P/S: one iteration opens picture P (0 to 2) in a
+//   - TerminalPicture/P/S/F: one iteration opens picture P (0 to 2) in a
 //     terminal of 80x25 cells of 10x20 pixels, in protocol S (sixel or
-//     symbols): the painter, made once and kept, is told that the screen is
-//     unknown (as after the text screen) and paints the whole picture.
-//     Reported: the time per picture (wall and processor), "bytes" sent and
-//     "faults" (minor page faults per picture). Goal: at most 16.7 ms of
+//     symbols): the painter is told that the screen is unknown (as after the
+//     text screen) and paints the whole picture. F=0: the painter is made
+//     once and kept, as the backend keeps it from one picture to the next;
+//     F=1: a new painter for each picture (the first picture of a run).
+//     Reported: the time per picture (wall, and the benchmark's processor
+//     time of the main thread), "bytes" sent and "faults" (minor page faults
+//     per picture); the summary gives the whole process's processor time
+//     per picture, chafa's threads included. Goal: at most 16.7 ms of
 //     processor time and two frames (33 ms) of wall time.
 //   - Img2sixel/P: the image our sixel painter sends (the picture scaled by
 //     the nearest pixel to its placement, 640x480 here) given to img2sixel as
@@ -30,6 +34,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,7 +95,7 @@ struct Summary {
     if (rows.empty()) return;
     std::printf("Terminal pictures, 80x25 cells of 10x20 pixels (goal: sixel bytes at most img2sixel's; at most 16.7 ms a picture)\n");
     for (const auto& [key, row] : rows) {
-      std::printf("  picture %d %-9s %9.0f bytes %7.2f ms CPU", key.second, key.first.c_str(), row.bytes, row.cpuMs);
+      std::printf("  picture %d %-13s %9.0f bytes %7.2f ms CPU", key.second, key.first.c_str(), row.bytes, row.cpuMs);
       const auto peer = rows.find({"img2sixel", key.second});
       if (key.first == "sixel" && peer != rows.end()) std::printf("   bytes %.3fx img2sixel's", row.bytes / peer->second.bytes);
       std::printf("\n");
@@ -98,9 +103,10 @@ struct Summary {
   }
 } summary;
 
-double ThreadSeconds() {
+// The process's processor time: chafa works on threads of its own.
+double ProcessSeconds() {
   timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
@@ -117,23 +123,30 @@ void TerminalPicture(benchmark::State& state) {
   const auto protocol = static_cast<GraphicsProtocol>(state.range(1));
   const std::string name = protocol == GraphicsProtocol::Sixel ? "sixel" : "symbols";
   state.SetLabel(name);
+  const bool fresh = state.range(2) == 1;
+  if (fresh) state.SetLabel(name + ", new painter");
   Picture picture = pictures[index];
-  vlma1::TerminalGraphicsPainter painter(protocol, vlma1::ColourDepth::TrueColour);
-  painter.Resize(kTerminal, kTerminalPixels);
+  std::optional<vlma1::TerminalGraphicsPainter> painter;
+  painter.emplace(protocol, vlma1::ColourDepth::TrueColour);
+  painter->Resize(kTerminal, kTerminalPixels);
   std::size_t bytes = 0;
   const long faults = MinorFaults();
-  const double start = ThreadSeconds();
+  const double start = ProcessSeconds();
   for (auto _ : state) {
-    painter.Invalidate();
+    if (fresh) {
+      painter.emplace(protocol, vlma1::ColourDepth::TrueColour);
+      painter->Resize(kTerminal, kTerminalPixels);
+    }
+    painter->Invalidate();
     ++picture.graphics.version;
-    const std::string out = painter.Paint(picture.graphics, picture.dac);
+    const std::string out = painter->Paint(picture.graphics, picture.dac);
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
   }
-  const double cpuMs = (ThreadSeconds() - start) * 1e3 / static_cast<double>(state.iterations());
+  const double cpuMs = (ProcessSeconds() - start) * 1e3 / static_cast<double>(state.iterations());
   state.counters["bytes"] = static_cast<double>(bytes);
   state.counters["faults"] = static_cast<double>(MinorFaults() - faults) / static_cast<double>(state.iterations());
-  rows[{name, static_cast<int>(index)}] = Row{static_cast<double>(bytes), cpuMs};
+  rows[{fresh ? name + "/new" : name, static_cast<int>(index)}] = Row{static_cast<double>(bytes), cpuMs};
 }
 
 // --- img2sixel ---------------------------------------------------------------------
@@ -244,6 +257,6 @@ void Img2sixel(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(TerminalPicture)
-    ->ArgsProduct({{0, 1, 2}, {static_cast<std::int64_t>(GraphicsProtocol::Sixel), static_cast<std::int64_t>(GraphicsProtocol::Symbols)}})
+    ->ArgsProduct({{0, 1, 2}, {static_cast<std::int64_t>(GraphicsProtocol::Sixel), static_cast<std::int64_t>(GraphicsProtocol::Symbols)}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(Img2sixel)->DenseRange(0, 2)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
