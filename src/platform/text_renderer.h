@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "platform/pc_fonts.h"
 #include "platform/rgb_image.h"
@@ -29,5 +30,12 @@ enum class CursorDrawing { Drawn, Left };
 // The cursor, when drawn and visible, fills its scan lines (start to end of
 // the cursor shape) of its cell in the cell's foreground colour.
 RgbImage RenderTextScreen(const VideoState& video, BlinkPhase phase, CursorDrawing cursor);
+
+// Renders rows of 80 cells (character and attribute bytes, as video memory
+// holds them; any number of rows) 720 pixels wide as indexes into the 16
+// text colours of `dac`, which are the image's palette: the same pixels as
+// RenderTextScreen shows for those rows with blinking characters shown and
+// no cursor.
+IndexedImage RenderTextRows(std::span<const std::uint8_t> cells, const DacPalette& dac, BlinkMode blink);
 
 }  // namespace vlma1
