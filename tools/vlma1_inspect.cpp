@@ -322,24 +322,14 @@ std::string StoredRowsAsText() {
   return text;
 }
 
-// The stored rows drawn 25 at a time through the screen renderer, into an
-// image taken whole at the start: a long piece is thousands of pixel rows.
-RgbImage StoredRowsAsImage(BlinkMode blink) {
-  RgbImage image{kTextColumns * kGlyphWidth, RowCount * kGlyphHeight, {}};
-  image.pixels.reserve(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3);
-  VideoState video = Video;
-  video.blink = blink;
-  for (int first = 1; first <= RowCount; first += kTextRows) {
-    for (int r = 0; r < kTextRows; ++r) {
-      const RowNode* node = first + r <= RowCount ? RowStoreRow(first + r) : nullptr;
-      for (std::size_t c = 0; c < 160; ++c) video.text[static_cast<std::size_t>(r) * 160 + c] = node ? node->cells[c] : (c % 2 ? 7 : ' ');
-    }
-    RgbImage screen = RenderTextScreen(video, BlinkPhase::Shown, CursorDrawing::Left);
-    int rows = std::min(kTextRows, RowCount - first + 1) * kGlyphHeight;
-    std::size_t rowBytes = static_cast<std::size_t>(screen.width) * 3;
-    image.pixels.insert(image.pixels.end(), screen.pixels.begin(), screen.pixels.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(rows)));
+// The stored rows drawn as one paletted image of the 16 text colours.
+IndexedImage StoredRowsAsImage(BlinkMode blink) {
+  std::vector<std::uint8_t> cells;
+  cells.reserve(static_cast<std::size_t>(RowCount) * 160);
+  for (const RowNode* node = RowStoreRow(1); node != nullptr && cells.size() < static_cast<std::size_t>(RowCount) * 160; node = node->next.get()) {
+    cells.insert(cells.end(), node->cells.begin(), node->cells.end());
   }
-  return image;
+  return RenderTextRows(cells, Video.dac, blink);
 }
 
 int InspectAnsi(const Invocation& call) {
@@ -489,7 +479,7 @@ int RenderPicture(const Invocation& call) {
   } catch (const ProgramEnd& end) {
     throw Failure{end.message.empty() ? "the picture cannot be shown (error " + std::to_string(end.code) + ")" : end.message};
   }
-  if (!png.empty() && !WritePng(png, RenderGraphicsScreen(Graphics, Video.dac))) throw Failure{png + ": cannot write"};
+  if (!png.empty() && !WritePng(png, GraphicsScreenIndexed(Graphics, Video.dac))) throw Failure{png + ": cannot write"};
   if (!raw.empty() && !(std::ofstream(raw, std::ios::binary) << std::string(Graphics.pixels.begin(), Graphics.pixels.end()))) {
     throw Failure{raw + ": cannot write"};
   }
@@ -522,7 +512,7 @@ int RenderMiniature(const Invocation& call) {
   } catch (const ProgramEnd& end) {
     throw Failure{end.message.empty() ? "the piece cannot be drawn (error " + std::to_string(end.code) + ")" : end.message};
   }
-  if (!png.empty() && !WritePng(png, RenderGraphicsScreen(Graphics, Video.dac))) throw Failure{png + ": cannot write"};
+  if (!png.empty() && !WritePng(png, GraphicsScreenIndexed(Graphics, Video.dac))) throw Failure{png + ": cannot write"};
   if (!raw.empty() && !(std::ofstream(raw, std::ios::binary) << std::string(Graphics.pixels.begin(), Graphics.pixels.end()))) {
     throw Failure{raw + ": cannot write"};
   }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ class AnsiArchiveReader {
  public:
   AnsiArchiveReader(const std::string& fileName, int startLine, const std::string& place);
   std::optional<std::uint8_t> Next();
+  // The bytes read ahead that Next would give one by one, at least one of
+  // them; nothing at the end of the file. They count as given.
+  std::span<const std::uint8_t> NextBlock();
 
  private:
   std::optional<std::uint8_t> Peek();
@@ -61,6 +65,11 @@ class AnsiTarget {
  public:
   virtual ~AnsiTarget() = default;
   virtual void PutChar(std::uint8_t byte) = 0;
+  // A run of bytes shown as text, as PutChar on each in turn; a target
+  // that can take a run whole overrides it.
+  virtual void PutText(std::span<const std::uint8_t> bytes) {
+    for (std::uint8_t byte : bytes) PutChar(byte);
+  }
   // letter: one of A B C D F H J K S U. n is parameter 1, or 1 when it is 0.
   virtual void Command(char letter, int count, const std::array<std::uint8_t, 51>& parameters) = 0;
   // foreground: colour 0 to 15, plus 128 when the blink mark is set;
@@ -70,14 +79,17 @@ class AnsiTarget {
   virtual bool HonoursBlink() const = 0;
 };
 
-// The interpreter's state for one piece, fed one byte at a time. Parameters
-// are numbered 1 to 50 (index 0 unused) and wrap at 256; the collected text
-// holds at most 255 bytes.
+// The interpreter's state for one piece, fed one byte at a time or a block
+// at a time (the same). Parameters are numbered 1 to 50 (index 0 unused) and
+// wrap at 256; the collected text holds at most 255 bytes.
 class AnsiCollector {
  public:
   explicit AnsiCollector(AnsiTarget& target) : target_(target) {}
 
   void FeedByte(std::uint8_t byte);
+  // Feeds the bytes up to the end mark (none after it): the text between
+  // sequences goes to the target a run at a time.
+  void Feed(std::span<const std::uint8_t> bytes);
   bool Finished() const { return finished_; }
 
  private:
@@ -87,7 +99,8 @@ class AnsiCollector {
   void Append(std::uint8_t byte);
 
   AnsiTarget& target_;
-  std::string collected_;
+  std::array<std::uint8_t, 255> collected_{};
+  std::size_t collectedLength_ = 0;
   std::array<std::uint8_t, 51> parameters_{};
   int count_ = 1;
   bool bold_ = false;

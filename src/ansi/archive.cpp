@@ -49,6 +49,13 @@ std::optional<std::uint8_t> AnsiArchiveReader::Peek() {
   return buffer_[position_];
 }
 
+std::span<const std::uint8_t> AnsiArchiveReader::NextBlock() {
+  if (!Peek()) return {};
+  const std::span<const std::uint8_t> block(buffer_.data() + position_, filled_ - position_);
+  position_ = filled_;
+  return block;
+}
+
 std::optional<std::uint8_t> AnsiArchiveReader::Next() {
   std::optional<std::uint8_t> byte = Peek();
   if (byte) ++position_;

@@ -13,6 +13,7 @@
 // or more parameters and no background code resets the background to black;
 // bold stays on until a code 0.
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "ansi/ansi.h"
@@ -32,7 +33,35 @@ constexpr std::array<int, 8> kAnsiBackground = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr int kBlinkMark = 128;
 
-std::uint8_t UpperCase(std::uint8_t byte) { return (byte >= 'a' && byte <= 'z') ? static_cast<std::uint8_t>(byte - 32) : byte; }
+constexpr std::uint8_t UpperCase(std::uint8_t byte) { return (byte >= 'a' && byte <= 'z') ? static_cast<std::uint8_t>(byte - 32) : byte; }
+
+// What a byte does inside a sequence, looked up by the byte as it arrives
+// (a lower-case letter as its capital).
+enum class InSequence : std::uint8_t { Breaks, Bracket, Final, Digit, Separator, EndMark, KeptOpen };
+
+constexpr std::array<InSequence, 256> kInSequence = [] {
+  std::array<InSequence, 256> table{};
+  for (int byte = 0; byte < 256; ++byte) {
+    const auto u = static_cast<char>(UpperCase(static_cast<std::uint8_t>(byte)));
+    InSequence& entry = table[static_cast<std::size_t>(byte)];
+    if (u == '[') {
+      entry = InSequence::Bracket;
+    } else if (kFinalLetters.find(u) != std::string_view::npos) {
+      entry = InSequence::Final;
+    } else if (u >= '0' && u <= '9') {
+      entry = InSequence::Digit;
+    } else if (u == ';' || u == ',') {
+      entry = InSequence::Separator;
+    } else if (u == static_cast<char>(kEndMark)) {
+      entry = InSequence::EndMark;
+    } else if (kKeptOpen.find(u) != std::string_view::npos) {
+      entry = InSequence::KeptOpen;
+    } else {
+      entry = InSequence::Breaks;
+    }
+  }
+  return table;
+}();
 
 bool IsBackgroundCode(int code) { return code >= 40 && code <= 47; }
 
@@ -41,7 +70,7 @@ bool IsBackgroundCode(int code) { return code >= 40 && code <= 47; }
 void AnsiCollector::FeedByte(std::uint8_t byte) {
   if (byte == kEsc) {
     if (collecting_) Replay();
-    collected_.clear();
+    collectedLength_ = 0;
     count_ = 1;
     parameters_[1] = 0;
     collecting_ = true;
@@ -52,19 +81,34 @@ void AnsiCollector::FeedByte(std::uint8_t byte) {
   }
 }
 
-void AnsiCollector::Replay() {
-  for (char c : collected_) target_.PutChar(static_cast<std::uint8_t>(c));
+void AnsiCollector::Feed(std::span<const std::uint8_t> bytes) {
+  const std::uint8_t* at = bytes.data();
+  const std::uint8_t* const end = at + bytes.size();
+  while (at != end && !finished_) {
+    if (collecting_ || *at == kEsc) {
+      FeedByte(*at++);
+      continue;
+    }
+    // Text up to the next sequence, as one run.
+    const auto* esc = static_cast<const std::uint8_t*>(std::memchr(at, kEsc, static_cast<std::size_t>(end - at)));
+    const std::uint8_t* runEnd = esc != nullptr ? esc : end;
+    target_.PutText(std::span(at, runEnd));
+    at = runEnd;
+  }
 }
 
+void AnsiCollector::Replay() { target_.PutText(std::span(collected_.data(), collectedLength_)); }
+
 void AnsiCollector::Append(std::uint8_t byte) {
-  if (collected_.size() < 255) collected_ += static_cast<char>(byte);
+  if (collectedLength_ < collected_.size()) collected_[collectedLength_++] = byte;
 }
 
 void AnsiCollector::Collect(std::uint8_t byte) {
-  std::uint8_t u = UpperCase(byte);
-  if (u == '[') return;
+  const InSequence kind = kInSequence[byte];
+  if (kind == InSequence::Bracket) return;
 
-  if (kFinalLetters.find(static_cast<char>(u)) != std::string_view::npos) {
+  const std::uint8_t u = UpperCase(byte);
+  if (kind == InSequence::Final) {
     if (u == 'M') {
       SelectColors();
     } else {
@@ -75,17 +119,21 @@ void AnsiCollector::Collect(std::uint8_t byte) {
   }
 
   Append(u);
-  if (u >= '0' && u <= '9') {
-    if (count_ <= 50) parameters_[static_cast<std::size_t>(count_)] = static_cast<std::uint8_t>(parameters_[static_cast<std::size_t>(count_)] * 10 + (u - '0'));
-  } else if (u == ';' || u == ',') {
-    // The list holds 50 parameters; further ones are dropped.
-    if (count_ <= 50) ++count_;
-    if (count_ <= 50) parameters_[static_cast<std::size_t>(count_)] = 0;
-  } else if (u == kEndMark) {
-    finished_ = true;
-  } else if (kKeptOpen.find(static_cast<char>(u)) == std::string_view::npos) {
-    collecting_ = false;
-    Replay();
+  switch (kind) {
+    case InSequence::Digit:
+      if (count_ <= 50) parameters_[static_cast<std::size_t>(count_)] = static_cast<std::uint8_t>(parameters_[static_cast<std::size_t>(count_)] * 10 + (u - '0'));
+      break;
+    case InSequence::Separator:
+      // The list holds 50 parameters; further ones are dropped.
+      if (count_ <= 50) ++count_;
+      if (count_ <= 50) parameters_[static_cast<std::size_t>(count_)] = 0;
+      break;
+    case InSequence::EndMark: finished_ = true; break;
+    case InSequence::KeptOpen: break;
+    default:
+      collecting_ = false;
+      Replay();
+      break;
   }
 }
 

@@ -7,6 +7,11 @@
 // Moves go through the console's move, so a target outside the screen leaves
 // the cursor where it is: moves are never clamped. A cursor down or right on
 // row 25 therefore neither moves nor scrolls, and appends nothing.
+//
+// The piece is read a block at a time and its text reaches the screen a run
+// at a time: glyphs that land before the window's right edge neither wrap
+// nor scroll, so they go straight into video memory; a control byte and the
+// glyph at the edge take the byte-by-byte way, which stores and scrolls.
 #include "ansi/ansi.h"
 
 namespace vlma1 {
@@ -19,12 +24,17 @@ constexpr std::uint8_t kLineFeed = 10;
 constexpr std::uint8_t kFormFeed = 12;
 constexpr std::uint8_t kCarriageReturn = 13;
 
+// The bytes the console does not draw as glyphs.
+constexpr bool IsControl(std::uint8_t byte) {
+  return byte == kBell || byte == kBackspace || byte == kLineFeed || byte == kFormFeed || byte == kCarriageReturn;
+}
+
 class TextModeTarget final : public AnsiTarget {
  public:
   void PutChar(std::uint8_t byte) override {
     int column = Console.CursorColumn();
     int row = Console.CursorRow();
-    bool glyph = byte != kBell && byte != kBackspace && byte != kLineFeed && byte != kFormFeed && byte != kCarriageReturn;
+    bool glyph = !IsControl(byte);
     if ((byte == kLineFeed && row == kTextRows) || (glyph && column == kTextColumns && row == kTextRows)) {
       ++RowCount;
       StoreRows(1, 1, 80, 1);  // the top row, before it scrolls away
@@ -33,6 +43,22 @@ class TextModeTarget final : public AnsiTarget {
       Console.ClearWindow();
     } else {
       Console.WriteChar(byte);
+    }
+  }
+
+  void PutText(std::span<const std::uint8_t> bytes) override {
+    while (!bytes.empty()) {
+      // The glyphs that fit before the right edge, at once.
+      const std::size_t room = static_cast<std::size_t>(Console.GlyphRoom());
+      std::size_t run = 0;
+      while (run < room && run < bytes.size() && !IsControl(bytes[run])) ++run;
+      if (run > 0) {
+        Console.WriteGlyphs(bytes.first(run));
+      } else {
+        PutChar(bytes.front());
+        run = 1;
+      }
+      bytes = bytes.subspan(run);
     }
   }
 
@@ -97,9 +123,9 @@ void AnsiToScreen(const std::string& fileName, int startLine) {
   Console.ClearWindow();
   // A piece without its end mark ends at the end of the file.
   while (!collector.Finished()) {
-    std::optional<std::uint8_t> byte = archive.Next();
-    if (!byte) break;
-    collector.FeedByte(*byte);
+    const std::span<const std::uint8_t> block = archive.NextBlock();
+    if (block.empty()) break;
+    collector.Feed(block);
   }
 
   for (int row = 1; row <= kTextRows; ++row) {

@@ -383,6 +383,12 @@ RgbImage RenderGraphicsScreen(const GraphicsState& graphics, const DacPalette& d
   return image;
 }
 
+IndexedImage GraphicsScreenIndexed(const GraphicsState& graphics, const DacPalette& dac) {
+  IndexedImage image{graphics.width, graphics.height, std::vector<std::uint8_t>(dac.size()), graphics.pixels};
+  for (std::size_t i = 0; i < dac.size(); ++i) image.palette[i] = DacLevelTo8Bit(dac[i]);
+  return image;
+}
+
 void ResetGraphics() {
   Graphics = GraphicsState{};
   Library.names = {};

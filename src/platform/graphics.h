@@ -109,6 +109,9 @@ void SetRgbPalette(int entry, int red, int green, int blue);
 
 // The framebuffer as the monitor shows it: each index through the DAC.
 RgbImage RenderGraphicsScreen(const GraphicsState& graphics, const DacPalette& dac);
+// The same pixels as palette indexes with the DAC's 256 colours as the
+// palette (8-bit levels).
+IndexedImage GraphicsScreenIndexed(const GraphicsState& graphics, const DacPalette& dac);
 
 // Forgets every registered driver and leaves graphics without a trace (tests).
 void ResetGraphics();

@@ -55,7 +55,7 @@ bool WriteWhole(const std::string& path, const std::string& bytes) {
 // In graphics mode: the picture at the mode's resolution, the framebuffer's
 // palette indexes, the DAC and the mode.
 bool WriteGraphicsSnapshot(const std::string& base) {
-  bool ok = WritePng(base + ".png", RenderGraphicsScreen(Graphics, Video.dac));
+  bool ok = WritePng(base + ".png", GraphicsScreenIndexed(Graphics, Video.dac));
   ok = WriteWhole(base + ".raw", std::string(Graphics.pixels.begin(), Graphics.pixels.end())) && ok;
   ok = WriteWhole(base + ".pal", std::string(Video.dac.begin(), Video.dac.end())) && ok;
   return WriteWhole(base + ".json", GraphicsSnapshotJson()) && ok;

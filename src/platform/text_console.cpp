@@ -114,6 +114,23 @@ void TextConsole::WriteChar(std::uint8_t byte) {
   Video.cursorRow = static_cast<std::uint8_t>(row);
 }
 
+int TextConsole::GlyphRoom() const {
+  const int column = Video.cursorColumn;
+  const int row = Video.cursorRow;
+  if (column < left_ || column >= right_ || row < top_ || row > bottom_) return 0;
+  return right_ - column;
+}
+
+void TextConsole::WriteGlyphs(std::span<const std::uint8_t> glyphs) {
+  const std::size_t count = std::min(glyphs.size(), static_cast<std::size_t>(GlyphRoom()));
+  std::uint8_t* cell = &CellChar(Video.cursorColumn, Video.cursorRow);
+  for (std::size_t i = 0; i < count; ++i) {
+    cell[i * 2] = glyphs[i];
+    cell[i * 2 + 1] = attribute_;
+  }
+  Video.cursorColumn = static_cast<std::uint8_t>(Video.cursorColumn + count);
+}
+
 void TextConsole::WriteText(std::string_view bytes) {
   for (char c : bytes) WriteChar(static_cast<std::uint8_t>(c));
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace vlma1 {
@@ -58,6 +59,13 @@ class TextConsole {
   // byte is drawn as its glyph and the cursor advances, wrapping and scrolling.
   void WriteChar(std::uint8_t byte);
   void WriteText(std::string_view bytes);
+  // How many glyphs can be written from the cursor before the window's
+  // right edge, so that none of them wraps: 0 when the cursor stands on
+  // that edge or outside the window.
+  int GlyphRoom() const;
+  // Writes glyphs (no control bytes) as WriteChar does, a run at a time:
+  // at most GlyphRoom() of them; any further ones are left unwritten.
+  void WriteGlyphs(std::span<const std::uint8_t> glyphs);
   void WriteNumber(long value);
   void LineBreak();  // CR then LF
 

@@ -7,6 +7,8 @@
 //
 // Frames: RenderTextScreen reads only the VideoState it is given and returns
 // a new 720x400 image; the only per-frame preparation is the 16 colours.
+// RenderTextRows draws any number of rows as colour numbers, a byte a pixel,
+// for paletted PNG files of long pieces.
 #include "platform/text_renderer.h"
 
 #include <algorithm>
@@ -70,7 +72,37 @@ void DrawCursor(RgbImage& image, const VideoState& video, const std::array<Rgb, 
   }
 }
 
+// One cell's glyph as colour numbers into `pixel`, `stride` bytes a row.
+void DrawIndexedCell(std::uint8_t* pixel, std::size_t stride, const VgaGlyphRows& glyph, std::uint8_t fg, std::uint8_t bg) {
+  for (int y = 0; y < kGlyphHeight; ++y, pixel += stride) {
+    const unsigned bits = glyph[static_cast<std::size_t>(y)];
+    for (int x = 0; x < kGlyphWidth; ++x) pixel[x] = (bits >> (kGlyphWidth - 1 - x)) & 1 ? fg : bg;
+  }
+}
+
 }  // namespace
+
+IndexedImage RenderTextRows(std::span<const std::uint8_t> cells, const DacPalette& dac, BlinkMode blink) {
+  constexpr std::size_t kRowBytes = kTextColumns * 2;
+  const std::size_t rows = cells.size() / kRowBytes;
+  IndexedImage image;
+  image.width = kScreenWidth;
+  image.height = static_cast<int>(rows) * kGlyphHeight;
+  for (const Rgb& colour : TextColours(dac)) image.palette.insert(image.palette.end(), {colour.red, colour.green, colour.blue});
+  image.indexes.resize(static_cast<std::size_t>(kScreenWidth) * static_cast<std::size_t>(image.height));
+
+  const std::uint8_t backgroundMask = blink == BlinkMode::Blink ? 0x07 : 0x0F;
+  constexpr std::size_t stride = kScreenWidth;
+  for (std::size_t row = 0; row < rows; ++row) {
+    std::uint8_t* pixel = image.indexes.data() + row * kGlyphHeight * stride;
+    for (std::size_t column = 0; column < kTextColumns; ++column, pixel += kGlyphWidth) {
+      const std::uint8_t character = cells[row * kRowBytes + column * 2];
+      const std::uint8_t attr = cells[row * kRowBytes + column * 2 + 1];
+      DrawIndexedCell(pixel, stride, kVgaGlyphs9x16[character], attr & 0x0F, (attr >> 4) & backgroundMask);
+    }
+  }
+  return image;
+}
 
 RgbImage RenderTextScreen(const VideoState& video, BlinkPhase phase, CursorDrawing cursor) {
   RgbImage image;

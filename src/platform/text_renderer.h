@@ -9,6 +9,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <span>
 
 #include "platform/pc_fonts.h"
 #include "platform/rgb_image.h"
@@ -38,5 +39,12 @@ using TextCellSet = std::bitset<static_cast<std::size_t>(kTextColumns) * kTextRo
 // other cells left as they are: a real-time display redraws only what
 // changed. The cursor is drawn only when its cell is among them.
 void RedrawTextCells(RgbImage& image, const VideoState& video, BlinkPhase phase, CursorDrawing cursor, const TextCellSet& cells);
+
+// Renders rows of 80 cells (character and attribute bytes, as video memory
+// holds them; any number of rows) 720 pixels wide as indexes into the 16
+// text colours of `dac`, which are the image's palette: the same pixels as
+// RenderTextScreen shows for those rows with blinking characters shown and
+// no cursor.
+IndexedImage RenderTextRows(std::span<const std::uint8_t> cells, const DacPalette& dac, BlinkMode blink);
 
 }  // namespace vlma1

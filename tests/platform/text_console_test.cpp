@@ -188,6 +188,51 @@ TEST_F(TextConsoleTest, WritingPastTheWindowsBottomScrollsOnlyTheWindow) {
   EXPECT_EQ(Console.CursorRow(), 5);
 }
 
+// WriteGlyphs is WriteChar on each glyph for as many as GlyphRoom allows:
+// up to the cell before the window's right edge, never wrapping; none where
+// the cursor stands on that edge.
+TEST_F(TextConsoleTest, WriteGlyphsWritesARunUpToTheCellBeforeTheRightEdge) {
+  struct Case {
+    const char* what;
+    int left, top, right, bottom;  // the window
+    int column, row;               // the cursor, in the window
+    std::string glyphs;
+    int room;     // GlyphRoom before the write
+    int written;  // glyphs the run writes
+  };
+  const Case cases[] = {
+      {"a short run in the whole screen", 1, 1, 80, 25, 10, 3, "HELLO", 70, 5},
+      {"a run that would reach the right edge stops before it", 1, 1, 80, 25, 76, 25, "ABCDEFG", 4, 4},
+      {"the cursor on the right edge leaves no room", 1, 1, 80, 25, 80, 25, "XY", 0, 0},
+      {"a narrow window's right edge", 11, 5, 20, 8, 7, 2, "ABCDEF", 3, 3},
+      {"a window one column wide has no room", 30, 1, 30, 25, 1, 4, "Q", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FillPattern();
+    Console.SetWindow(c.left, c.top, c.right, c.bottom);
+    Console.SetAttribute(0x1E);
+    Console.MoveCursor(c.column, c.row);
+    EXPECT_EQ(Console.GlyphRoom(), c.room);
+    const TextScreen before = Video.text;
+    const std::string glyphs = c.glyphs;
+    Console.WriteGlyphs(std::span(reinterpret_cast<const std::uint8_t*>(glyphs.data()), glyphs.size()));
+    const TextScreen run = Video.text;
+    const int runColumn = Console.CursorColumn();
+
+    // The same glyphs one by one through WriteChar, from the same start.
+    Video.text = before;
+    Console.MoveCursor(c.column, c.row);
+    for (int i = 0; i < c.written; ++i) Console.WriteChar(static_cast<std::uint8_t>(glyphs[static_cast<std::size_t>(i)]));
+    EXPECT_EQ(ScreenDifference(std::string_view(reinterpret_cast<const char*>(run.data()), run.size()),
+                               std::string_view(reinterpret_cast<const char*>(Video.text.data()), Video.text.size())),
+              "");
+    EXPECT_EQ(runColumn, Console.CursorColumn());
+    EXPECT_EQ(runColumn, c.column + c.written);
+    Console.Reset();
+  }
+}
+
 TEST_F(TextConsoleTest, GlyphInColumn80OfRow25ScrollsTheWholeScreen) {
   FillPattern();
   Console.MoveCursor(80, 25);

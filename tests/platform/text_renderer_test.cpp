@@ -403,5 +403,81 @@ TEST_F(WritePngTest, ImageWhosePixelsDisagreeWithItsSizeIsRefusedAndOldFileKept)
   EXPECT_EQ(Entries(), std::vector<std::string>{"shot.png"});
 }
 
+// ---------------------------------------------------------------------------
+// Paletted PNG files: the same pixels as the RGB path
+
+// A screen of every character in every attribute somewhere, blinking ones too.
+VideoState EveryCellVideo() {
+  VideoState video = TestVideo();
+  for (std::size_t cell = 0; cell < video.text.size() / 2; ++cell) {
+    video.text[cell * 2] = static_cast<std::uint8_t>(cell * 7);
+    video.text[cell * 2 + 1] = static_cast<std::uint8_t>(cell * 13 + cell / 80);
+  }
+  return video;
+}
+
+// The indexed image through its palette.
+RgbImage ThroughPalette(const IndexedImage& image) {
+  RgbImage rgb{image.width, image.height, {}};
+  for (std::uint8_t index : image.indexes) {
+    for (std::size_t k = 0; k < 3; ++k) rgb.pixels.push_back(image.palette[index * 3u + k]);
+  }
+  return rgb;
+}
+
+TEST_F(WritePngTest, TextRowsAsA4BitPaletteShowTheRgbScreensPixels) {
+  for (const BlinkMode blink : {BlinkMode::Blink, BlinkMode::BrightBackground}) {
+    SCOPED_TRACE(blink == BlinkMode::Blink ? "blink" : "bright backgrounds");
+    VideoState video = EveryCellVideo();
+    video.blink = blink;
+    const RgbImage expected = RenderTextScreen(video, BlinkPhase::Shown, CursorDrawing::Left);
+    const IndexedImage image = RenderTextRows(video.text, video.dac, blink);
+    ASSERT_EQ(image.palette.size(), 16u * 3u);
+    EXPECT_TRUE(ThroughPalette(image).pixels == expected.pixels) << "the rows differ from the screen renderer's";
+
+    const std::string path = dir_ / "rows.png";
+    ASSERT_TRUE(WritePng(path, image));
+    const std::optional<RgbImage> back = ReadPng(path);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->width, 720);
+    EXPECT_EQ(back->height, 400);
+    EXPECT_TRUE(back->pixels == expected.pixels) << "the PNG differs from the RGB path";
+    const std::vector<std::uint8_t> bytes = FileBytes(path);
+    ASSERT_GE(bytes.size(), 29u);
+    EXPECT_EQ(bytes[24], 4) << "bit depth";
+    EXPECT_EQ(bytes[25], PNG_COLOR_TYPE_PALETTE) << "colour type";
+  }
+}
+
+TEST_F(WritePngTest, MoreThanSixteenColoursTakeEightBitsAndBadImagesAreRefused) {
+  IndexedImage image{19, 7, {}, {}};
+  for (int i = 0; i < 200; ++i) image.palette.insert(image.palette.end(), {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), 77});
+  for (int i = 0; i < 19 * 7; ++i) image.indexes.push_back(static_cast<std::uint8_t>(i * 3 % 200));
+  const std::string path = dir_ / "many.png";
+  ASSERT_TRUE(WritePng(path, image));
+  const std::optional<RgbImage> back = ReadPng(path);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_TRUE(back->pixels == ThroughPalette(image).pixels);
+  EXPECT_EQ(FileBytes(path)[24], 8) << "bit depth";
+
+  struct Bad {
+    const char* what;
+    IndexedImage image;
+  };
+  const Bad bads[] = {
+      {"an index past the palette", {2, 1, {1, 2, 3}, {0, 1}}},
+      {"no palette", {2, 1, {}, {0, 0}}},
+      {"a palette of 257 colours", {1, 1, std::vector<std::uint8_t>(257 * 3), {0}}},
+      {"fewer indexes than pixels", {2, 2, {1, 2, 3}, {0, 0, 0}}},
+  };
+  for (const Bad& bad : bads) {
+    SCOPED_TRACE(bad.what);
+    errno = 0;
+    EXPECT_FALSE(WritePng(dir_ / "bad.png", bad.image));
+    EXPECT_EQ(errno, EINVAL);
+  }
+  EXPECT_EQ(Entries().size(), 1u) << "a refused image leaves no file";
+}
+
 }  // namespace
 }  // namespace vlma1

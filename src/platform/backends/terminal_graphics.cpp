@@ -62,33 +62,33 @@ GraphicsProtocol DetectProtocol(const std::vector<std::string>& environment) {
   return GraphicsProtocol::Symbols;
 }
 
-// The framebuffer's palette indexes scaled to `width` x `height` by taking
-// the nearest pixel, as a monitor stretches a mode.
-std::vector<std::uint8_t> ScaledIndexes(const GraphicsState& graphics, int width, int height) {
+// The framebuffer's palette indexes scaled to `width` x `height` into `to`
+// by taking the nearest pixel, as a monitor stretches a mode.
+void ScaleIndexes(const GraphicsState& graphics, int width, int height, std::uint8_t* to) {
   std::vector<std::size_t> fromColumn(static_cast<std::size_t>(width));
   for (int x = 0; x < width; ++x) {
     fromColumn[static_cast<std::size_t>(x)] = static_cast<std::size_t>(static_cast<long long>(x) * graphics.width / width);
   }
-  std::vector<std::uint8_t> scaled(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  std::uint8_t* to = scaled.data();
   for (int y = 0; y < height; ++y) {
     const std::size_t row = static_cast<std::size_t>(static_cast<long long>(y) * graphics.height / height);
     const std::uint8_t* from = graphics.pixels.data() + row * static_cast<std::size_t>(graphics.width);
     for (std::size_t column : fromColumn) *to++ = from[column];
   }
-  return scaled;
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> ThroughDac(std::span<const std::uint8_t> indexes, const DacPalette& dac, std::size_t channels) {
+void ThroughDac(std::span<const std::uint8_t> indexes, const DacPalette& dac, std::size_t channels, std::uint8_t* out) {
   std::array<std::array<std::uint8_t, 4>, 256> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
     colours[i] = {DacLevelTo8Bit(dac[i * 3]), DacLevelTo8Bit(dac[i * 3 + 1]), DacLevelTo8Bit(dac[i * 3 + 2]), 0xFF};
   }
+  for (std::uint8_t index : indexes) out = std::copy_n(colours[index].data(), channels, out);
+}
+
+std::vector<std::uint8_t> ThroughDac(std::span<const std::uint8_t> indexes, const DacPalette& dac, std::size_t channels) {
   std::vector<std::uint8_t> out(indexes.size() * channels);
-  std::uint8_t* to = out.data();
-  for (std::uint8_t index : indexes) to = std::copy_n(colours[index].data(), channels, to);
+  ThroughDac(indexes, dac, channels, out.data());
   return out;
 }
 
@@ -207,10 +207,20 @@ void TerminalGraphicsPainter::PaintImage(const GraphicsState& graphics, const Da
     width = graphics.width;
     height = graphics.height;
   }
-  const std::vector<std::uint8_t> scaled = ScaledIndexes(graphics, width, height);
+  const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (size > scaledSize_) {
+    scaled_ = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    scaledSize_ = size;
+  }
+  ScaleIndexes(graphics, width, height, scaled_.get());
+  const std::span<const std::uint8_t> scaled(scaled_.get(), size);
   if (protocol_ == GraphicsProtocol::Sixel) {
     AppendMoveTo(out, place.column, place.row);
-    out += SixelImage(scaled, width, height, dac);
+    // Room for an image like the last, so the string grows once at most.
+    out.reserve(out.size() + imageBytes_ + imageBytes_ / 8);
+    const std::size_t before = out.size();
+    sixel_.Encode(scaled, width, height, dac, out);
+    imageBytes_ = out.size() - before;
     return;
   }
   // A kitty image stays until deleted: the old one goes before the new

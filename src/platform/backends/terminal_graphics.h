@@ -59,6 +59,7 @@
 #include <vector>
 
 #include "platform/backends/terminal_painter.h"
+#include "platform/backends/terminal_sixel.h"
 #include "platform/graphics.h"
 #include "platform/video.h"
 
@@ -152,11 +153,22 @@ class TerminalGraphicsPainter {
   int width_ = 0;
   int height_ = 0;
   DacPalette dac_{};
+
+  // Kept from one picture to the next, so that opening a picture of the
+  // same size allocates and clears nothing: the scaled indexes (every byte
+  // written by each picture) and the sixel encoder's buffers; the size of
+  // the last image sent, to reserve the next one's bytes at once.
+  std::unique_ptr<std::uint8_t[]> scaled_;
+  std::size_t scaledSize_ = 0;
+  SixelEncoder sixel_;
+  std::size_t imageBytes_ = 0;
 };
 
 // Palette indexes through the DAC, as `channels` bytes a pixel (3: RGB;
 // 4: RGBA, opaque), for the symbol painter and the kitty encoder.
 std::vector<std::uint8_t> ThroughDac(std::span<const std::uint8_t> indexes, const DacPalette& dac, std::size_t channels);
+// The same into `out`, which holds indexes.size() * channels bytes.
+void ThroughDac(std::span<const std::uint8_t> indexes, const DacPalette& dac, std::size_t channels, std::uint8_t* out);
 
 // Appends CUP to a 0-based cell, always in its full form.
 void AppendMoveTo(std::string& out, int column, int row);

@@ -72,9 +72,14 @@ void TerminalSymbols::Paint(const GraphicsState& graphics, const DacPalette& dac
                             bool whole, std::string& out) {
   // chafa averages the mode's pixels down to the cells itself.
   // (RGBA rather than RGB: chafa 1.12 shears RGB8 images of odd widths.)
-  const std::vector<std::uint8_t> frame = ThroughDac(graphics.pixels, dac, 4);
+  const std::size_t frameSize = graphics.pixels.size() * 4;
+  if (frameSize > frameSize_) {
+    frame_ = std::make_unique_for_overwrite<std::uint8_t[]>(frameSize);
+    frameSize_ = frameSize;
+  }
+  ThroughDac(graphics.pixels, dac, 4, frame_.get());
   ChafaCanvas* canvas = chafa_->CanvasFor(depth_, {place.columns, place.rows});
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, frame.data(), graphics.width, graphics.height,
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, frame_.get(), graphics.width, graphics.height,
                                graphics.width * 4);
 
   const std::size_t count = static_cast<std::size_t>(place.columns) * static_cast<std::size_t>(place.rows);

@@ -51,6 +51,10 @@ class TerminalSymbols {
   ColourDepth depth_;
   std::unique_ptr<Chafa> chafa_;
   std::vector<SymbolCell> cells_;  // what each cell of the placement shows
+  // The frame through the DAC as chafa takes it, kept between pictures: a
+  // picture of the same size allocates nothing and writes every byte.
+  std::unique_ptr<std::uint8_t[]> frame_;
+  std::size_t frameSize_ = 0;
 };
 
 }  // namespace vlma1
