@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform_fixture.h"
 #include "shell/menu_labels.h"
@@ -130,39 +132,56 @@ TEST_F(MenusTest, EnterOnExitOrEscLeavesAndSectionMenusGiveTheScreenBack) {
 
 TEST_F(MenusTest, SectionMenusCoverAMottoWholeOrLeaveItWhole) {
   // A design's motto under a section menu: a frame that cut it would leave
-  // stray letters of it showing beside the box.
+  // stray letters of it showing beside the box. A motto set over several
+  // rows counts as one: a box may not take some of its lines and leave others.
   struct Case {
     int variant;
-    std::string motto;
+    std::vector<std::string> lines;  // the motto's lines as the design sets them
   };
-  const Case cases[] = {{1, "sixteen colours, eighty columns, one voice"}};
+  const Case cases[] = {
+      {1, {"sixteen colours, eighty columns, one voice"}},
+      {2, {"written after", "midnight, read", "by lamplight"}},
+      {3, {"velmora: art that keeps the fire going"}},
+      {4, {"dive deeper than the surface"}},
+  };
+  struct Place {
+    int column, row;
+    std::string text;
+  };
   for (const Case& c : cases) {
     const std::string next = c.variant == 3 ? "down left" : "right";
     UseScript("snap:menu enter snap:s1 esc right enter snap:s2 esc " + next + " enter snap:s3 esc right enter snap:s4 esc " + next +
               " enter snap:s5 esc right enter");
     InterfaceMainMenu(c.variant);
-    int row = 0;
-    int column = 0;
-    for (int r = 1; r <= 25 && row == 0; ++r) {
-      const std::size_t at = WindowLine("menu", 1, 1, r, 80).find(c.motto);
-      if (at != std::string::npos) {
-        row = r;
-        column = static_cast<int>(at) + 1;
+    std::vector<Place> places;
+    for (const std::string& text : c.lines) {
+      for (int r = 1; r <= 25; ++r) {
+        const std::size_t at = WindowLine("menu", 1, 1, r, 80).find(text);
+        if (at != std::string::npos) {
+          places.push_back({static_cast<int>(at) + 1, r, text});
+          break;
+        }
       }
     }
-    ASSERT_NE(row, 0) << "variant " << c.variant << ": the motto is not on the menu screen";
+    ASSERT_EQ(places.size(), c.lines.size()) << "variant " << c.variant << ": the motto is not on the menu screen";
     for (const char* section : {"s1", "s2", "s3", "s4", "s5"}) {
       std::ifstream in(workDir_ / (std::string(section) + ".scr"), std::ios::binary);
       const std::string screen((std::istreambuf_iterator<char>(in)), {});
+      std::size_t cells = 0;
       std::size_t covered = 0;
-      for (std::size_t i = 0; i < c.motto.size(); ++i) {
-        const std::size_t cell = static_cast<std::size_t>((row - 1) * 80 + column - 1) + i;
-        if ((static_cast<std::uint8_t>(screen[cell * 2 + 1]) & 0x70) != 0) ++covered;  // the box's grey ground
+      for (const Place& place : places) {
+        for (std::size_t i = 0; i < place.text.size(); ++i, ++cells) {
+          const std::size_t cell = static_cast<std::size_t>((place.row - 1) * 80 + place.column - 1) + i;
+          if ((static_cast<std::uint8_t>(screen[cell * 2 + 1]) & 0x70) == 0x70) ++covered;  // the box's light grey ground
+        }
       }
-      EXPECT_TRUE(covered == 0 || covered == c.motto.size()) << "variant " << c.variant << " " << section << ": " << covered
-                                                             << " of the motto's cells under the box";
+      EXPECT_TRUE(covered == 0 || covered == cells) << "variant " << c.variant << " " << section << ": " << covered << " of the motto's "
+                                                    << cells << " cells under the box";
       if (covered == 0) {
-        EXPECT_EQ(WindowLine(section, column, row, 1, static_cast<int>(c.motto.size())), c.motto) << section;
+        for (const Place& place : places) {
+          EXPECT_EQ(WindowLine(section, place.column, place.row, 1, static_cast<int>(place.text.size())), place.text)
+              << "variant " << c.variant << " " << section;
+        }
       }
     }
   }

@@ -190,6 +190,83 @@ VELMORA = {
     ] + ["....###...."] * 8,
 }
 
+# The same letters at half the height, 8 pixels (four text rows) with
+# strokes two pixels wide, for the name set small at the foot of the
+# closing piece: the V stepping in to its point, the M's notch, the round
+# shoulders of O and A, the E's short middle bar kept from the large ones.
+VELMORA_SMALL = {
+    "V": [
+        "w#....##",
+        "##....##",
+        "##....##",
+        ".##..##.",
+        ".##..##.",
+        "..####..",
+        "..####..",
+        "...##...",
+    ],
+    "E": [
+        "w#####",
+        "##....",
+        "##....",
+        "#####.",
+        "##....",
+        "##....",
+        "##....",
+        "######",
+    ],
+    "L": [
+        "w#....",
+        "##....",
+        "##....",
+        "##....",
+        "##....",
+        "##....",
+        "##....",
+        "######",
+    ],
+    "M": [
+        "w#....##",
+        "###..###",
+        "########",
+        "##.##.##",
+        "##....##",
+        "##....##",
+        "##....##",
+        "##....##",
+    ],
+    "O": [
+        ".w#####.",
+        "##....##",
+        "##....##",
+        "##....##",
+        "##....##",
+        "##....##",
+        "##....##",
+        ".######.",
+    ],
+    "R": [
+        "w#####.",
+        "##...##",
+        "##...##",
+        "######.",
+        "##.##..",
+        "##..##.",
+        "##...##",
+        "##...##",
+    ],
+    "A": [
+        ".w####.",
+        "##...##",
+        "##...##",
+        "#######",
+        "##...##",
+        "##...##",
+        "##...##",
+        "##...##",
+    ],
+}
+
 # Chrome: sky, a hard dark horizon, the ground's blue below.
 CHROME = Look(
     band=[15, 7, 7, 7, 7, 7, ("▓", 8, 7), ("▓", 8, 7), 8, 8, ("▒", 8, 1), ("▒", 8, 1), ("▓", 9, 1), ("▓", 9, 1), 9, 9],
@@ -200,6 +277,17 @@ CHROME = Look(
     side_deep=False,
 )
 
+
+# Chrome at half the height: the same sky, horizon and ground, one pixel row
+# for every two of the large letters, the shades set on whole cells.
+CHROME_SMALL = Look(
+    band=[15, 7, ("▓", 8, 7), ("▓", 8, 7), ("▒", 8, 1), ("▒", 8, 1), 9, 9],
+    rim=[15, 15, 7, 7, 8, 8, 9, 9],
+    deep=[7, 8, 8, 8, 1, 1, 1, 1],
+    glint=15,
+    shadow=None,
+    side_deep=False,
+)
 
 def build():
     cv = Canvas(16)

@@ -2,19 +2,20 @@
 
 A lantern hanging in the dark under a crescent moon, its light falling in
 two rings of shade, "goodbye" in the logo's chrome letters,
-and the magazine's name.  Two screens: the sky scrolls away, and on the
+and the magazine's name in the same letters at half size.  Two screens: the sky scrolls away, and on the
 final screen the words are set with cursor moves up from the foot.
 """
 import math
 
 from common import finish
-from ansiart import Canvas, Overlay, Pixels, compose, encode, font_draw, font_width, h2
+from ansiart import Canvas, Overlay, Pixels, compose, encode, h2
 from lettering import draw, layout
 from sprites import Ink, compose as compose_ink
-from p13_velmora_logo import CHROME, VELMORA
+from p13_velmora_logo import CHROME, CHROME_SMALL, VELMORA, VELMORA_SMALL
 
 H = 46
 TOP = H - 25          # canvas row at the top of the final screen
+GAP = 2               # pixels between the small letters of the name at the foot
 
 
 def build():
@@ -79,10 +80,11 @@ def build():
     for x in range(4, 76):
         d = abs(x - 40) / 36.0
         cv.set(x, TOP + 11, "─", 15 if d < 0.1 else 7 if d < 0.45 else 8, 0)
-    # the magazine's name in small chrome along the foot
-    nm = Pixels(10)
-    font_draw(nm, (80 - font_width("VELMORA", 1, 2, 1)) // 2, 1, "VELMORA", lambda X, Y, gx, gy: [15, 15, 7, 7, 8, 8, 8][gy], sx=1, sy=1, gap=2, bold=1)
-    compose(cv, nm, oy=TOP + 18)
+    # the magazine's name along the foot, in the logo's letters at half size
+    nm = Ink(4)
+    _, w = layout(VELMORA_SMALL, "VELMORA", gap=GAP)
+    draw(nm, VELMORA_SMALL, "VELMORA", (80 - w) // 2, 0, CHROME_SMALL, gap=GAP)
+    compose_ink(cv, nm, oy=TOP + 18)
     enc = encode(cv)
     ov = Overlay(enc, cv, top=TOP)
     # the cursor stands on the last row; the words go in above it
