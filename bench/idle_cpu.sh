@@ -17,6 +17,7 @@ pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   tmux -L vlma1-bench kill-server 2>/dev/null || true
+  sleep 0.5
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -56,7 +57,10 @@ xvfb=$!
 pids+=("$xvfb")
 for _ in $(seq 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
 
-cd "$build/issue"
+# A copy of the issue: a reader that is stopped leaves nothing in the build's.
+mkdir "$work/issue"
+cp "$build"/issue/*.DAT "$build"/issue/*.BGI "$work/issue/"
+cd "$work/issue"
 
 # The window.
 trace=$work/window.trace

@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -51,11 +52,40 @@ double SecondsToFirstByte(const std::vector<std::string>& argv, const std::strin
   return came ? seconds : -1;
 }
 
+namespace fs = std::filesystem;
+
+// A copy of the issue in a folder of its own, removed afterwards: a start
+// that is killed leaves its screen file behind, which must not land in the
+// build's issue.
+class IssueCopy {
+ public:
+  IssueCopy() {
+    std::string pattern = (fs::temp_directory_path() / "vlma1-start-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return;
+    folder_ = pattern;
+    for (const auto& entry : fs::directory_iterator(VLMA1_ISSUE_DIR)) {
+      if (entry.is_regular_file() && entry.path().filename().string()[0] != '.') fs::copy_file(entry.path(), folder_ / entry.path().filename());
+    }
+  }
+  ~IssueCopy() {
+    std::error_code ignored;
+    if (!folder_.empty()) fs::remove_all(folder_, ignored);
+  }
+  IssueCopy(const IssueCopy&) = delete;
+  IssueCopy& operator=(const IssueCopy&) = delete;
+  const fs::path& Folder() const { return folder_; }
+
+ private:
+  fs::path folder_;
+};
+
 void Start(benchmark::State& state, const std::vector<std::string>& argv) {
   const std::vector<std::pair<std::string, std::string>> environment = {
       {"VLMA1_VIDEO", "terminal"}, {"VLMA1_AUDIO", "none"}, {"TERM", "xterm-256color"}};
+  const IssueCopy issue;
+  if (issue.Folder().empty()) return state.SkipWithError("cannot make a folder for the issue");
   for (auto _ : state) {
-    const double seconds = SecondsToFirstByte(argv, VLMA1_ISSUE_DIR, environment);
+    const double seconds = SecondsToFirstByte(argv, issue.Folder().string(), environment);
     if (seconds < 0) return state.SkipWithError(("no byte from " + argv[0]).c_str());
     state.SetIterationTime(seconds);
   }
