@@ -40,6 +40,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "thread_time.h"
 #include "tools/ansi_import.h"
 
 namespace {
@@ -133,12 +134,6 @@ void LoadCorpus() {
     pieces.push_back(std::move(kept));
   }
   vlma1::ResetPlatform();
-}
-
-double ThreadSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // The rate over the loop's processor time, reported as the "MB/s" counter.

@@ -34,6 +34,7 @@
 #include "picture/picture.h"
 #include "platform/backends/headless.h"
 #include "platform/platform.h"
+#include "thread_time.h"
 
 namespace {
 
@@ -152,12 +153,6 @@ void LoadCorpus() {
     corpusPixels += file.pixels;
     corpus.push_back(std::move(file));
   }
-}
-
-double ThreadSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // The rate over the loop's processor time, reported as the "Mpixel/s" counter.
