@@ -2,6 +2,11 @@
 #   make run   installs what is missing, builds, and starts the magazine in build/issue
 #   make test  installs what is missing, builds, and runs every test
 BUILD ?= build
+# The content folder of the issue the reader is built for (its texts, pieces,
+# pictures and built-in screens): make run CONTENT=my-issue builds and reads
+# that issue; without CONTENT the tree goes back to the sample issue.
+CONTENT ?= content
+CONTENT_DIR = $(abspath $(CONTENT))
 ARGS ?=
 # Passed to every cmake configure step: CI gives -DVLMA1_WERROR=ON (.ci/run).
 CMAKE_ARGS ?=
@@ -28,9 +33,11 @@ deps-fuzz:
 	@scripts/install-deps fuzz
 
 configure: deps
-	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=$(TESTS) $(CMAKE_ARGS)
+	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=$(TESTS) -DVLMA1_CONTENT=$(CONTENT_DIR) $(CMAKE_ARGS)
 	@test $(TESTS) = OFF || grep -qx 'BUILD_TESTING:BOOL=ON' $(BUILD)/CMakeCache.txt || \
 	  cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=ON $(CMAKE_ARGS)
+	@grep -qx 'VLMA1_CONTENT:PATH=$(CONTENT_DIR)' $(BUILD)/CMakeCache.txt || \
+	  cmake -S . -B $(BUILD) -G Ninja -DVLMA1_CONTENT=$(CONTENT_DIR) $(CMAKE_ARGS)
 
 # The reader ends with exit code 1 on every normal way out, as the DOS
 # original did; make takes that as success and passes any other code on.

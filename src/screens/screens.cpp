@@ -1,6 +1,7 @@
-// The built-in screens: seven 4006-byte resources compiled from the sources
-// in src/screens by vlma1-screens. The program never reads a resource's
-// header; it copies the 4000 cell bytes after it into video memory.
+// The built-in screens: seven 4006-byte resources compiled by vlma1-screens
+// from the sources in the content folder (screens/). The program
+// never reads a resource's header; it copies the 4000 cell bytes after it
+// into video memory.
 #include <algorithm>
 
 #include "screens/screens.h"
