@@ -66,7 +66,7 @@ def build():
     ov = Overlay(enc, cv)
     header(ov, 8, 4, "velmora · the staff", 35)
     listing(ov, 9, 5, [("Lanthorn", "editor"), ("Marram", "literary editor"), ("Vellum", "art editor"),
-                       ("Carryflag", "code"), ("Inkmoth", "music"), ("Tidewalker", "sysop, interface")], 33)
+                       ("Carryflag", "code"), ("Inkmoth", "music"), ("Tidewalker", "sysop, ansi, interface")], 33)
     header(ov, 16, 4, "pewter · ansi & vga", 35)
     listing(ov, 17, 5, [("Ashgrey", "ansi, vga, interface"), ("Nocturne", "ansi, vga, interface")], 33)
     header(ov, 20, 4, "guests", 35)
@@ -82,7 +82,7 @@ def build():
     ov.goto(24, 5)
     ov.write(" the hollow sextant ", 11)
     ov.write("·", 9)
-    ov.write(" 555-0147 ", 3)
+    ov.write(" 01632 960417 ", 3)
     ov.goto(24, 67)
     ov.write("nocturne", 5)
     ov.write(" ░", 1)
