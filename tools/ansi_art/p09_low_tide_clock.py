@@ -76,7 +76,8 @@ def window(cv):
 
 def clock(cv):
     px = Pixels(2 * 38)
-    cx, cy, R = 21, 37, 19
+    # high enough on the wall that the whole face fits on the first screen
+    cx, cy, R = 21, 24, 19
     for y in range(cy - R - 2, cy + R + 3):
         for x in range(cx - R - 3, cx + R + 4):
             d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
