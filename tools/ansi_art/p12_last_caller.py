@@ -168,7 +168,7 @@ def room(cv):
         cv.set(x, wy0 - 4, "▄", 8, 0)
     # the skirting board
     for x in range(5, 75):
-        cv.set(x, 85, "▄", 8, 0)
+        cv.set(x, 84, "▄", 8, 0)
 
 
 def small_print(cv):
