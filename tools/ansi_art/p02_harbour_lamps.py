@@ -20,7 +20,7 @@ from sprites import Ink, compose, report_clashes, sheet, poly
 H = 240
 FAR_QUAY = 46            # pixel row of the far quay's top
 JETTY = 440              # pixel row where the jetty planks begin
-FAR_LAMPS = [23, 41, 58]
+FAR_LAMPS = [21, 36, 60]
 
 # Lamps along the near quay: pixel row of the lamp's foot, post height.
 QUAY_LAMPS = [(66, 6), (122, 10), (228, 16), (326, 24)]
@@ -539,6 +539,14 @@ def boats_and_people(ink, cv_marks):
     # the lantern's own small light on the water behind
     rx, ry = 30, 244
     ink.stamp(ROWING_BOAT, rx, ry)
+    # her planking: the upper strake lit, the lower ones turning under into
+    # shadow, her own dark reflection broken under her
+    hull_shade(ink, rx, ry + 10, rx + 41, ry + 12, 4, 6, 0)
+    for x in range(rx, rx + 42):
+        if ink.get(x, ry + 13) == 1:
+            ink.set(x, ry + 13, None)
+    broken(ink, rx + 7, rx + 33, ry + 13, 1, 5)
+    broken(ink, rx + 10, rx + 30, ry + 15, 4, 6)
     for k in range(12):
         ink.set(rx + 6 - k, ry + 8 + k, 7 if k < 8 else 8)
     ink.hline(rx - 9, rx - 3, ry + 20, 1)
