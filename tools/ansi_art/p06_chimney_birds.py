@@ -127,9 +127,16 @@ def house(cv, x0, x1, eave, ridge, wall):
             cv.text(wx - 1, wr + wh, "▀" * (ww + 2), 8, 0)
     # a door on the ground floor of the nearer houses
     if eave > 52:
-        dx = (x0 + x1) // 2 + 2
-        for r in range(H - 6, H - 1):
-            cv.text(dx, r, "▐█▌", 8, 0) if r > H - 6 else cv.text(dx, r, "▄▄▄", 8, wall)
+        dx = (x0 + x1) // 2 + 1
+        # the fanlight over it, a lamp left on in the hall behind one
+        cv.text(dx, H - 7, "▄▄▄▄▄", 8, wall)
+        cv.text(dx + 1, H - 6, "▀▀▀", 13 if wall == 5 else 9, 0)
+        cv.set(dx, H - 6, "▐", 8, 0)
+        cv.set(dx + 4, H - 6, "▌", 8, 0)
+        for r in range(H - 5, H - 2):
+            cv.text(dx, r, "▐   ▌", 8, 0)
+        cv.set(dx + 3, H - 4, "·", 7, 0)
+        cv.text(dx - 1, H - 2, "▀▀▀▀▀▀▀", 7, 0)
 
 
 # how each house is glazed: column step, width, height, noise seed
