@@ -79,7 +79,7 @@ def wing_ink(kind, dx, dy):
         if math.hypot(dx - 25, dy + 21) < 2.2:
             return 0                                   # the spot on the forewing
         return 6
-    eye = math.hypot(dx - 15, (dy - 10) * 0.9)
+    eye = math.hypot(dx - 15, (dy - 10) * S)      # round on the screen, not on the drawing
     if eye < 1.3:
         return 15
     if eye < 2.6:
