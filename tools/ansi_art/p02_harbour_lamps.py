@@ -5,7 +5,8 @@ The first screen is the town on its hill, the crane and the far quay with
 its four lamps; then the harbour opens: the quay wall comes down the left
 side the whole way, nearer and wider, with a lamp on it every two screens,
 and every lamp lays its light on the flagstones and its reflection on the
-water, gold ladders that widen and break as they come toward us.  The boats
+water, short gold stubs that waver, thin and die out into the swell,
+which is shaded in blue and grey wherever no light falls.  The boats
 lie moored on the right, small far off and large close by.  Something
 happens every screen or two: a man walks his dog, a rower crosses with a
 lantern, a man fishes off the wall, a gull keeps a post, a cat a bollard;

@@ -5,7 +5,7 @@ hills with a farm, two fields going back between their hedges, a bare tree full 
 rooks, the wall and the gate with IV painted on its post.  The last light
 comes low from the left, so the snow is pale on the slopes that face it and
 grey in the lee of every hedge.  The fox has come in through the gate and
-stops in the open to look at us; its tracks lead back to the gate.
+trots across the open; its tracks lead back to the gate.
 """
 import math
 
