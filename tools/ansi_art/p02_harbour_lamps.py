@@ -2,7 +2,7 @@
 
 A night harbour, nine screens from the far quay to the jetty under our feet.
 The first screen is the town on its hill, the crane and the far quay with
-its four lamps; then the harbour opens: the quay wall comes down the left
+its three lamps; then the harbour opens: the quay wall comes down the left
 side the whole way, nearer and wider, with a lamp on it every two screens,
 and every lamp lays its light on the flagstones and its reflection on the
 water, short gold stubs that waver, thin and die out into the swell,
