@@ -345,6 +345,8 @@ SPRITES = {
     "spider": [" │ ", " │ ", "/█\\", "\\▀/"],
     # a mouse on the duct floor, its tail along a cord
     "mouse": [" ▄▄▄  ▄", "█████▄▀", " ▀ ▀   "],
+    # a moth come to the pole's lamp, resting on the night air by the cords
+    "moth": ["▄▄   ▄▄", "▀██▄██▀", " ▀▀ ▀▀ "],
 }
 
 
@@ -366,6 +368,13 @@ def incidents(cv):
     clip(cv, 2, 3, 236)
     clip(cv, 1, 2, 520)
     clip(cv, 0, 1, 1120)
+    clip(cv, 2, 3, 905)
+    tape(cv, 2, 955)
+    mx0 = int(round(cord_x(0, 822))) - 11
+    sprite(cv, "moth", mx0, 821, 6)
+    cv.set(mx0 + 3, 822, "▄", 7, 6 % 8)
+    cv.set(mx0 + 2, 821, "·", 8, 0)
+    cv.set(mx0 + 4, 821, "·", 8, 0)
     # the bird on the second crossarm, between two cords
     bx = int(round(cord_x(2, 760))) + 5
     sprite(cv, "bird", bx, 757, 8)
