@@ -588,6 +588,12 @@ def boats_and_people(ink, cv_marks):
         for x in range(34, 80):
             if ink.get(x, y) == 1 and x < 36 + (y - hull_y) // 2 + 4:
                 ink.set(x, y, 0)
+    # the hull's belly turning away from the lamps: shade, not a slab
+    for y, look in ((hull_y + 8, ("▓", 1, 0)), (hull_y + 9, ("▓", 1, 0)), (hull_y + 10, ("▒", 1, 0)),
+                    (hull_y + 11, ("▒", 1, 0))):
+        for x in range(34, 80):
+            if ink.get(x, y) == 1:
+                ink.set(x, y, look)
     ink.rect(54, hull_y - 16, 72, hull_y - 1, 8)
     ink.hline(53, 73, hull_y - 17, 0)
     ink.rect(57, hull_y - 12, 61, hull_y - 8, 14)
