@@ -92,11 +92,18 @@ def house(cv, x0, x1, eave, ridge, wall):
     for r in range(ridge, H - 1):
         for x in range(max(0, x0), min(80, x1 + 1)):
             if r < eave:
-                # the roof: rows of slates, darker towards the ridge
+                # the roof: courses of slate two rows deep, the lip of
+                # each course a line, the joints staggered and each house
+                # its own slate width; a slate slipped here and there
                 k = r - ridge
-                slate = (x + (k % 2) * (2 + wall) + ridge) % (5 + wall) == 0 or h2(x, r, ridge) < 0.04
-                ch = "▄" if slate else ("▓" if k < 2 else "▒" if k < 5 else "░")
-                cv.set(x, r, ch, 8, 0)
+                w = 6 + 2 * (wall == 5) + ridge % 3
+                joint = (x + (k // 2 % 2) * (w // 2) + ridge) % w == 0
+                if k % 2 == 0:
+                    cv.set(x, r, "▄", 8, 0)
+                elif joint or h2(x, r, ridge) < 0.03:
+                    cv.set(x, r, " ", 7, 0)
+                else:
+                    cv.set(x, r, "░" if k > 4 else "▒", 8, 0)
             elif r == eave:
                 cv.set(x, r, "▀", 8, wall)
             else:
