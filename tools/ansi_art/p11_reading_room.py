@@ -202,7 +202,7 @@ def desk(cv):
 
 def hands_and_book(cv):
     px = Pixels(2 * 32)
-    oy = 80                     # the picture's top row on the canvas
+    oy = 85                     # the picture's top row: the whole book on the screen the viewer opens at
     bx, by = 47, 6              # the spine of the book, in pixels
     # pages: two fans of paper, the gutter in shadow
     for y in range(by, by + 36):
@@ -281,8 +281,8 @@ def build():
     desk(cv)
     hands_and_book(cv)
     cv.text(2, 1, "the reading room", 6, 0)
-    cv.text(67, H - 2, "amberlamp", 14, 0)
-    cv.text(76, H - 2, "!", 6, 0)
+    cv.text(2, H - 2, "amberlamp", 14, 0)
+    cv.text(11, H - 2, "!", 6, 0)
     for x in range(80):
         cv.set(x, H - 1, " ", 7, 0)
     return cv
