@@ -292,18 +292,21 @@ FONT5 = {
 }
 
 
-def font_width(s, sx=1, gap=1, bold=0):
+def font_width(s, sx=1, gap=1, bold=0, glyphs=None):
     """Width in pixels; gap is in pixels, not scaled."""
-    return sum(len(FONT5[c][0]) * sx + bold + gap for c in s) - gap
+    font = dict(FONT5, **(glyphs or {}))
+    return sum(len(font[c][0]) * sx + bold + gap for c in s) - gap
 
 
-def font_draw(px, x, y, s, colour, sx=1, sy=1, gap=1, bold=0):
+def font_draw(px, x, y, s, colour, sx=1, sy=1, gap=1, bold=0, glyphs=None):
     """Draw text with the 5x7 font into a Pixels picture.
 
     colour(x, y, gx, gy) -> PC colour, gx/gy the glyph pixel position;
-    bold widens every stroke by that many pixels to the right."""
+    bold widens every stroke by that many pixels to the right; glyphs
+    replaces letters of the font with a piece's own."""
+    font = dict(FONT5, **(glyphs or {}))
     for c in s:
-        g = FONT5[c]
+        g = font[c]
         for gy, row in enumerate(g):
             for gx, bit in enumerate(row):
                 if bit == "1":

@@ -1,11 +1,12 @@
 """Item 02: "Harbour Lamps" by Cinnabar (Quiet Kiln).
 
-A night harbour, ten screens from the far quay to the jetty under our feet.
+A night harbour, nine screens from the far quay to the jetty under our feet.
 The first screen is the town on its hill, the crane and the far quay with
-its four lamps; then the harbour opens: the quay wall comes down the left
+its three lamps; then the harbour opens: the quay wall comes down the left
 side the whole way, nearer and wider, with a lamp on it every two screens,
 and every lamp lays its light on the flagstones and its reflection on the
-water, gold ladders that widen and break as they come toward us.  The boats
+water, short gold stubs that waver, thin and die out into the swell,
+which is shaded in blue and grey wherever no light falls.  The boats
 lie moored on the right, small far off and large close by.  Something
 happens every screen or two: a man walks his dog, a rower crosses with a
 lantern, a man fishes off the wall, a gull keeps a post, a cat a bollard;
@@ -14,13 +15,13 @@ then the jetty's piles and ladder, and the planks with the storm lantern.
 import math
 
 from common import finish
-from ansiart import Canvas
+from ansiart import Canvas, h2, smooth_noise
 from sprites import Ink, compose, report_clashes, sheet, poly
 
 H = 240
 FAR_QUAY = 46            # pixel row of the far quay's top
 JETTY = 440              # pixel row where the jetty planks begin
-FAR_LAMPS = [23, 41, 58]
+FAR_LAMPS = [21, 36, 60]
 
 # Lamps along the near quay: pixel row of the lamp's foot, post height.
 QUAY_LAMPS = [(66, 6), (122, 10), (228, 16), (326, 24)]
@@ -223,35 +224,74 @@ def wall_ripples(ink):
     """The water slapping along the foot of the wall."""
     for (y, k) in ripple_rows():
         x0 = water_x(y)
-        for x in range(x0, x0 + 2 + (k * 3) % 4 + int(4 * depth(y))):
-            ink.set(x, y, 1)
+        for x in range(x0, x0 + 1 + int(h2(k, 3, 9) * (2 + 4 * depth(y)))):
+            ink.set(x, y, 1 if h2(x, y, 4) < 0.7 else 8)
 
 
-def reflection(ink, x, y0, length, width0, bright=True):
-    """A lamp's light on the ripples below it: gold rungs that start narrow
-    and bright under the lamp, widen, dim and break up toward us."""
+def reflection(ink, x, y0, length, width0, bright=True, seed=0):
+    """A lamp's light on the ripples below it: short stubs, each a little
+    off the last, white-gold and crowded under the lamp, then brown, fewer
+    and shorter as the light goes out across the water, the last few only
+    dark grey glints."""
     for (y, k) in ripple_rows():
         if not y0 <= y < y0 + length:
             continue
         t = (y - y0) / float(length)
-        rung = RUNGS[k % len(RUNGS)]
-        if rung == 0.0:
+        r = h2(k, int(x), seed)
+        if r < 0.12 + 0.45 * t:
             continue
-        wob = (1, -1, 0, 2, -1, 1, -2, 0)[k % 8] * (0.3 + 1.6 * t)
-        half = (width0 + 2.2 * t) * rung
-        pieces = 1 if t < 0.4 else 2
-        for p in range(pieces):
-            off = (p - (pieces - 1) / 2.0) * (half * 1.4)
-            c0 = int(round(x + wob + off - half / pieces))
-            c1 = int(round(x + wob + off + half / pieces))
-            for cx in range(c0 - 2, c1 + 3):
-                if not water_x(y) <= cx < 80:
-                    continue
-                if c0 <= cx <= c1:
-                    hot = t < 0.35 and bright and abs(cx - (x + wob + off)) < 1.0
-                    ink.set(cx, y, 14 if hot else 6)
-                elif ink.get(cx, y) == 0 and (cx < c0 - 1 or cx > c1 + 1 or t > 0.3):
-                    ink.set(cx, y, 1)
+        wob = (h2(k, int(x), seed + 1) - 0.5) * (1.0 + 5.0 * t)
+        half = width0 * (1.0 - 0.55 * t) * (0.45 + 0.9 * h2(k, int(x), seed + 2))
+        c0 = int(round(x + wob - half))
+        c1 = int(round(x + wob + half))
+        for cx in range(c0, c1 + 1):
+            if not water_x(y) <= cx < 80:
+                continue
+            mid = abs(cx - (x + wob)) <= 0.6
+            if t < 0.2 and bright:
+                c = 15 if mid and t < 0.08 else 14 if mid or t < 0.1 else 6
+            elif t < 0.6:
+                c = 14 if mid and bright and t < 0.35 else 6
+            else:
+                c = 6 if mid else 8
+            ink.set(cx, y, c)
+        # a second, smaller stub beside the first where the swell breaks it
+        if t > 0.3 and h2(k, int(x), seed + 3) < 0.5:
+            side = 1 if h2(k, int(x), seed + 4) < 0.5 else -1
+            sx = int(round(x + wob + side * (half + 2 + 3 * t)))
+            for cx in range(sx, sx + 1 + int(2 * (1 - t))):
+                if water_x(y) <= cx < 80:
+                    ink.set(cx, y, 6 if t < 0.6 else 8)
+
+
+def broken(ink, x0, x1, y, c, seed=0):
+    """A reflection on moving water: the line broken into uneven pieces,
+    each nudged a column or two off the last."""
+    x = x0
+    while x <= x1:
+        run = 2 + int(h2(x, y, seed) * 5)
+        shift = int(round((h2(x, y, seed + 1) - 0.5) * 3))
+        for cx in range(x, min(x1, x + run - 1) + 1):
+            ink.set(cx + shift, y, c)
+        x += run + 1 + int(h2(x, y, seed + 2) * 3)
+
+
+def hull_shade(ink, x0, y0, x1, y1, base, hi, lo):
+    """Rounds a flat hull: the first row of each column under the rail
+    catches the lamps (hi), the last two rows above the water go into the
+    hull's own shadow (lo), and the shadow creeps up toward the stern."""
+    for x in range(x0, x1 + 1):
+        ys = [y for y in range(y0, y1 + 1) if ink.get(x, y) == base]
+        if not ys:
+            continue
+        if len(ys) >= 2:
+            ink.set(x, ys[0], hi)
+        if len(ys) >= 3:
+            for y in ys[-2 if len(ys) > 3 else -1:]:
+                ink.set(x, y, lo)
+        if x < x0 + (x1 - x0) // 5:
+            for y in ys[len(ys) // 2:]:
+                ink.set(x, y, lo)
 
 
 # ---------------------------------------------------------------------------
@@ -272,7 +312,8 @@ def quay(ink):
         ink.set(e - 1, y, 7)
         for x in range(e, e + f):
             ink.set(x, y, 0 if (y - FAR_QUAY) % (course // 2 + 1) == 0 else 8 if x < e + f - 1 else 1)
-        ink.set(e + f - 1, y, 2 if (y // 3) % 4 == 0 else 1)
+        weed = smooth_noise(0, y, 5, 6.0) > 0.68
+        ink.set(e + f - 1, y, 2 if weed and y % 3 else 0)
 
 
 def lamp_light(ink, lx, ly, reach):
@@ -465,22 +506,25 @@ def boats_and_people(ink, cv_marks):
     # two yachts moored beyond the first lamp; under the second a man walks
     # his dog on a lead
     ink.stamp(SAILBOAT, 44, 60)
+    hull_shade(ink, 44, 72, 62, 74, 4, 12, 0)
     ink.stamp(SAILBOAT_B, 62, 74)
+    hull_shade(ink, 62, 85, 79, 87, 1, 9, 0)
     ink.stamp(WALKER, edge(124) - 12, 112)
     ink.stamp(DOG, edge(124) - 21, 117)
     ink.hline(edge(124) - 14, edge(124) - 8, 116, 0)
     # the bell buoy with its red light, and the light on the water
     ink.stamp(BUOY, 56, 118)
-    for (y, x0, x1) in ((130, 59, 62), (133, 58, 61), (137, 60, 61)):
-        ink.hline(x0, x1, y, 4)
+    for (y, x0, x1) in ((130, 59, 62), (133, 57, 61), (137, 60, 61)):
+        broken(ink, x0, x1, y, 4, y)
     # the fishing boat moored out in the harbour, her lights on, her
     # wheelhouse window and her red hull laid on the water below
     bx, by = 30, 148
     ink.stamp(FISHING_BOAT, bx, by)
-    for (dy, x0, x1, c) in ((24, 15, 20, 6), (24, 22, 25, 14), (27, 14, 26, 6), (31, 16, 24, 6), (36, 17, 21, 6)):
-        ink.hline(bx + x0, bx + x1, by + dy, c)
+    hull_shade(ink, bx, by + 16, bx + 49, by + 21, 4, 12, 0)
+    for (dy, x0, x1, c) in ((24, 15, 20, 6), (24, 22, 25, 14), (27, 14, 26, 6), (31, 16, 24, 6), (36, 17, 21, 8)):
+        broken(ink, bx + x0, bx + x1, by + dy, c, dy)
     for (dy, x0, x1) in ((25, 4, 11), (25, 30, 44), (29, 8, 12), (28, 34, 40), (33, 28, 36)):
-        ink.hline(bx + x0, bx + x1, by + dy, 4)
+        broken(ink, bx + x0, bx + x1, by + dy, 4 if dy < 30 else 8, dy + 50)
     cv_marks.append((bx + 40, (by + 17) // 2, "VM27", 15, 4))
     # the man fishing off the wall under the third lamp, his rod out over
     # the water, the line going down
@@ -496,6 +540,14 @@ def boats_and_people(ink, cv_marks):
     # the lantern's own small light on the water behind
     rx, ry = 30, 244
     ink.stamp(ROWING_BOAT, rx, ry)
+    # her planking: the upper strake lit, the lower ones turning under into
+    # shadow, her own dark reflection broken under her
+    hull_shade(ink, rx, ry + 10, rx + 41, ry + 12, 4, 6, 0)
+    for x in range(rx, rx + 42):
+        if ink.get(x, ry + 13) == 1:
+            ink.set(x, ry + 13, None)
+    broken(ink, rx + 7, rx + 33, ry + 13, 1, 5)
+    broken(ink, rx + 10, rx + 30, ry + 15, 4, 6)
     for k in range(12):
         ink.set(rx + 6 - k, ry + 8 + k, 7 if k < 8 else 8)
     ink.hline(rx - 9, rx - 3, ry + 20, 1)
@@ -524,6 +576,24 @@ def boats_and_people(ink, cv_marks):
     ink.hline(34, 79, hull_y, 7)
     ink.hline(35, 79, hull_y + 1, 15)
     ink.hline(42, 79, hull_y + 16, 0)
+    # light along her sheer, the red boot-top at the waterline, and the
+    # shadow of her own curve under it
+    for x in range(35, 80):
+        ink.set(x, hull_y + 2, 9)
+    for x in range(40, 80):
+        ink.set(x, hull_y + 13, 4)
+        ink.set(x, hull_y + 14, 0)
+        ink.set(x, hull_y + 15, 0)
+    for y in range(hull_y + 3, hull_y + 13):
+        for x in range(34, 80):
+            if ink.get(x, y) == 1 and x < 36 + (y - hull_y) // 2 + 4:
+                ink.set(x, y, 0)
+    # the hull's belly turning away from the lamps: shade, not a slab
+    for y, look in ((hull_y + 8, ("▓", 1, 0)), (hull_y + 9, ("▓", 1, 0)), (hull_y + 10, ("▒", 1, 0)),
+                    (hull_y + 11, ("▒", 1, 0))):
+        for x in range(34, 80):
+            if ink.get(x, y) == 1:
+                ink.set(x, y, look)
     ink.rect(54, hull_y - 16, 72, hull_y - 1, 8)
     ink.hline(53, 73, hull_y - 17, 0)
     ink.rect(57, hull_y - 12, 61, hull_y - 8, 14)
@@ -536,8 +606,9 @@ def boats_and_people(ink, cv_marks):
         ink.set(38 + k, hull_y - 1 - k // 3, 8)
     cv_marks.append((44, (hull_y + 6) // 2, "INKMOTH", 15, 1))
     for (dy, x0, x1) in ((19, 44, 52), (19, 60, 74), (23, 48, 56), (22, 66, 72), (28, 54, 62)):
-        ink.hline(x0, x1, hull_y + dy, 1)
-    ink.hline(57, 61, hull_y + 20, 6)
+        broken(ink, x0, x1, hull_y + dy, 1, dy)
+    broken(ink, 57, 61, hull_y + 20, 6, 3)
+    broken(ink, 44, 78, hull_y + 17, 4, 7)
     # bollard and a rope down to her, the cat on the bollard, lobster pots
     bx, by = edge(352) - 12, 346
     ink.stamp(BOLLARD, bx, by)
@@ -607,6 +678,33 @@ def jetty(ink, cv_marks):
     cv_marks.append((64, H - 3, " cinnabar ", 6, 0))
 
 
+def water_texture(cv):
+    """The dark water between the lights: long low swells in blue and dark
+    grey shade, sparse far off, fuller and longer near the jetty, never
+    over anything already drawn."""
+    for r in range(FAR_QUAY // 2 + 2, JETTY // 2):
+        d = depth(2 * r)
+        for x in range(water_x(2 * r + 1) + 1, 80):
+            c = cv.get(x, r)
+            if not (c.ch == " " and c.bg == 0):
+                continue
+            v = smooth_noise(x * (0.18 - 0.08 * d), r * 1.6, 21, 1.5)
+            g = smooth_noise(x * 0.15, r * 1.3, 33, 1.5)
+            jit = h2(x, r, 8) * 0.1
+            if v + jit > 0.9 - 0.1 * d:
+                cv.set(x, r, "▒", 1, 0)
+            elif v + jit > 0.76 - 0.1 * d:
+                cv.set(x, r, "░", 1, 0)
+            elif g + jit > 0.86:
+                cv.set(x, r, "░", 8, 0)
+
+
+# Text rows dropped from the finished scroll: open water between the yachts
+# and the first walker, between the fishing boat's reflection and the
+# fisherman's lamp, and a stretch of the jetty's piles.
+CUTS = [(45, 52), (91, 103), (203, 211)]
+
+
 # ---------------------------------------------------------------------------
 
 def build():
@@ -624,10 +722,10 @@ def build():
     lights += [(water_x(foot) + 2 + h // 6, foot + 2, foot + 26 + h * 2) for (lx, foot, h) in near]
     water(ink)
     wall_ripples(ink)
-    for (x, y0, y1) in lights[:len(far_heads)]:
-        reflection(ink, x, y0, 64, 0.3)
+    for (x, y0, y1), length, seed in zip(lights[:len(far_heads)], (58, 76, 46), (11, 12, 13)):
+        reflection(ink, x, y0, length, 0.7, seed=seed)
     for (x, y0, y1), (lx, foot, h) in zip(lights[len(far_heads):], near):
-        reflection(ink, x, y0, y1 - y0, 0.5 + h / 16.0)
+        reflection(ink, x, y0, y1 - y0, 0.9 + h / 9.0, seed=foot)
     heads = []
     for (lx, foot, h) in near:
         lamp_light(ink, lx - 6, foot - 4, 6 + h * 0.7)
@@ -637,6 +735,7 @@ def build():
     jetty(ink, marks)
     compose(cv, ink)
     report_clashes("02-harbour-lamps")
+    water_texture(cv)
     # haloes round the lanterns, in the air
     for ((x, y), h) in [(hd, 6) for hd in far_heads] + heads + [((58, JETTY + 13), 12)]:
         r = y // 2
@@ -652,8 +751,15 @@ def build():
         if cv.get(x, r).ch == " " and cv.get(x, r).bg == 0:
             cv.set(x, r, ch, fg, 0)
     cv.text(1, 1, "harbour lamps", 8, 0)
+    # Take out the stretches of open water where nothing happens, so every
+    # screen of the scroll has a boat, a lamp or someone on the quay.
+    cut = set()
+    for (a, b) in CUTS:
+        cut.update(range(a, b))
+    cv.rows = [row for r, row in enumerate(cv.rows) if r not in cut]
+    cv.h = len(cv.rows)
     for x in range(80):
-        cv.set(x, H - 1, " ", 7, 0)
+        cv.set(x, cv.h - 1, " ", 7, 0)
     return cv
 
 

@@ -15,7 +15,9 @@ from sprites import Ink, compose
 
 H = 54
 BX, BR = 40, 9            # the bulb's cell
-MX, MY = 40.0, 62.0       # the moth's body centre, in half-rows
+MX, MY = 40.0, 82.0       # the moth's body centre, in half-rows
+S = 0.72                  # the wings' height against their drawing: the
+                          # moth fits the last screen, the one seen first
 
 
 def inside(poly, x, y):
@@ -53,7 +55,7 @@ HIND = smooth_poly([(1.5, -1), (14, -2), (26, 4), (27, 16), (18, 26), (8, 24), (
 
 def wing_at(x, y):
     """Which wing covers the half-row pixel (x, y): 'F', 'H' or None."""
-    dx, dy = abs(x + 0.5 - MX), y + 0.5 - MY
+    dx, dy = abs(x + 0.5 - MX), (y + 0.5 - MY) / S
     if inside(FORE, dx, dy):
         return "F", dx, dy
     if inside(HIND, dx, dy):
@@ -77,7 +79,7 @@ def wing_ink(kind, dx, dy):
         if math.hypot(dx - 25, dy + 21) < 2.2:
             return 0                                   # the spot on the forewing
         return 6
-    eye = math.hypot(dx - 15, (dy - 10) * 0.9)
+    eye = math.hypot(dx - 15, (dy - 10) * S)      # round on the screen, not on the drawing
     if eye < 1.3:
         return 15
     if eye < 2.6:
@@ -86,19 +88,27 @@ def wing_ink(kind, dx, dy):
         return 14 if dy < 10 else 6
     if eye < 5.0:
         return 0
+    rh = math.hypot(dx, dy - 2)
+    wave = 21.5 + 1.2 * math.sin(math.atan2(dy - 2, dx) * 9)
+    if rh < 7.5:
+        return ("▓", 8, 6)                             # the furred base
+    if wave - 1.0 < rh < wave + 0.6:
+        return 7                                       # the pale wavy line
+    if rh >= wave + 0.6:
+        return ("▒", 8, 6)                             # the brownish margin
     return 8
 
 
 def moth(cv):
     ink = Ink(H)
-    for y in range(28, 96):
+    for y in range(int(MY - 31 * S) - 2, int(MY + 27 * S) + 2):
         for x in range(80):
             kind, dx, dy = wing_at(x, y)
             if kind:
                 ink.set(x, y, wing_ink(kind, dx, dy))
     # a dark line round each wing, a pale fringe on the outer margins, and
     # the forewings' upper edges lit by the bulb
-    shape = {(x, y): wing_at(x, y)[0] for y in range(26, 98) for x in range(80)}
+    shape = {(x, y): wing_at(x, y)[0] for y in range(int(MY - 31 * S) - 4, int(MY + 27 * S) + 4) for x in range(80)}
     for (x, y), kind in shape.items():
         if not kind:
             continue
@@ -113,19 +123,20 @@ def moth(cv):
                 ink.set(x, y, 0 if shape.get((x, y + 1)) else 8)
     compose(cv, ink)
     # the body: thorax, then the tapering abdomen
-    body = [(28, "▄██▄", 8), (29, "████", 7), (30, "▐██▌", 8), (31, "▐██▌", 6), (32, "▐█▌", 8),
-            (33, "▐█▌", 6), (34, "██", 8), (35, "▐▌", 6), (36, "▀▀", 8)]
+    br = int(MY) // 2 - 3          # the thorax's first row
+    body = [(br, "▄██▄", 8), (br + 1, "████", 7), (br + 2, "▐██▌", 8), (br + 3, "▐██▌", 6), (br + 4, "▐█▌", 8),
+            (br + 5, "▐█▌", 6), (br + 6, "▀▀", 8)]
     for r, s, fg in body:
         x0 = int(MX) - len(s) // 2
         for i, ch in enumerate(s):
             cv.set(x0 + i, r, ch, fg, 0)
-    cv.text(int(MX) - 2, 27, "▄▀▀▄", 8, 0)
-    cv.set(int(MX) - 1, 27, "▀", 7, 0)
+    cv.text(int(MX) - 2, br - 1, "▄▀▀▄", 8, 0)
+    cv.set(int(MX) - 1, br - 1, "▀", 7, 0)
     # feathered antennae, reaching towards the light
-    for k in range(1, 9):
+    for k in range(1, 7):
         for side in (-1, 1):
             x = int(MX) + side * (1 + k)
-            r = 26 - k
+            r = br - 2 - k * 2 // 3
             cv.set(x, r, "/" if side > 0 else "\\", 8, 0)
             if k % 2 == 0:
                 cv.set(x + side, r, "·", 6, 0)

@@ -268,13 +268,19 @@ def draw_cords(px):
             lo, hi = xi, xi
             if prev[i] is not None:
                 lo, hi = min(xi, prev[i]), max(xi, prev[i])
-            for xx in range(lo - 1, hi + 2):
-                c = 12 if xx == lo else 4
-                if xx == hi + 1 and hi > lo:
-                    c = 4
+            # cloth-covered cord, lit from the left: a pale rim, the
+            # braid's weave showing as fine diagonal ticks on the red, the
+            # far side in shadow, a glint where it turns to the light
+            for xx in range(lo - 1, hi + 3):
+                if xx == lo - 1:
+                    c = 15 if (py + 5 * i) % 23 == 0 and cord_depth(i, r) >= 0 else 12
+                elif xx == hi + 2:
+                    c = 8 if cord_depth(i, r) >= 0 else 0
+                else:
+                    c = 12 if (py + 2 * (xx - lo) + 3 * i) % 7 == 0 else 4
                 px.set(xx, py, c)
             px.set(lo - 2, py, 0)
-            px.set(hi + 2, py, 0)
+            px.set(hi + 3, py, 0)
             prev[i] = xi
 
 
@@ -305,6 +311,86 @@ def coil(px, i, r0, turns=4, pitch=5):
         x = cord_x(i, py / 2.0) + 3.2 * math.cos(a)
         front = math.sin(a) > 0
         px.set(int(round(x)), int(round(py)), 12 if front and math.cos(a) < 0 else 4)
+
+
+# ---------------------------------------------------------------- along the way
+
+def cord_cells(i, r):
+    """The cells cord i covers at text row r: its left rim to its shadow."""
+    x = int(round(cord_x(i, r)))
+    return range(x - 1, x + 3)
+
+
+def tape(cv, i, r, n=2):
+    """A mend in black insulating tape, wound over the cord."""
+    for k in range(n):
+        xs = list(cord_cells(i, r + k))
+        for j, x in enumerate(xs):
+            cv.set(x, r + k, "▀" if k == 0 else "▄", 7 if j == 0 else 8, 0)
+
+
+def clip(cv, a, b, r):
+    """A cable clip holding two cords together: a grey band, a screw."""
+    x0 = min(cord_cells(a, r)[0], cord_cells(b, r)[0]) - 1
+    x1 = max(cord_cells(a, r)[-1], cord_cells(b, r)[-1]) + 1
+    for x in range(x0, x1 + 1):
+        cv.set(x, r, "▀", 15 if x < (x0 + x1) // 2 else 7, 7 if x < (x0 + x1) // 2 else 0)
+    cv.set((x0 + x1) // 2, r, "∙", 0, 7)
+
+
+SPRITES = {
+    # a sparrow on a crossarm between the cords, facing the way they go
+    "bird": [" ▄█▄   ", "▀███▄▄ ", "  ██▀▀▄", "  ▌▐   "],
+    # a spider let down on its thread beside the cords in the duct
+    "spider": [" │ ", " │ ", "/█\\", "\\▀/"],
+    # a mouse on the duct floor, its tail along a cord
+    "mouse": [" ▄▄▄  ▄", "█████▄▀", " ▀ ▀   "],
+    # a moth come to the pole's lamp, resting on the night air by the cords
+    "moth": ["▄▄   ▄▄", "▀██▄██▀", " ▀▀ ▀▀ "],
+}
+
+
+def sprite(cv, name, x, r, fg, bg=0):
+    for k, line in enumerate(SPRITES[name]):
+        for j, ch in enumerate(line):
+            if ch != " ":
+                cv.set(x + j, r + k, ch, fg, bg)
+
+
+def incidents(cv):
+    """Small things that happen to the cords on their way down: mends,
+    clips, a bird on a crossarm, a spider, a mouse."""
+    tape(cv, 2, 148)
+    tape(cv, 0, 352, 3)
+    tape(cv, 3, 598)
+    tape(cv, 1, 1018)
+    clip(cv, 0, 1, 190)
+    clip(cv, 2, 3, 236)
+    clip(cv, 1, 2, 520)
+    clip(cv, 0, 1, 1120)
+    clip(cv, 2, 3, 905)
+    tape(cv, 2, 955)
+    mx0 = int(round(cord_x(0, 822))) - 11
+    sprite(cv, "moth", mx0, 821, 6)
+    cv.set(mx0 + 3, 822, "▄", 7, 6 % 8)
+    cv.set(mx0 + 2, 821, "·", 8, 0)
+    cv.set(mx0 + 4, 821, "·", 8, 0)
+    # the bird on the second crossarm, between two cords
+    bx = int(round(cord_x(2, 760))) + 5
+    sprite(cv, "bird", bx, 757, 8)
+    cv.set(bx + 1, 758, "▀", 7, 0)
+    cv.set(bx, 757, "·", 15, 0)
+    # the spider, its thread from the duct's roof
+    sx = int(round(cord_x(3, 1104))) + 6
+    for r in range(1094, 1104):
+        cv.set(sx + 1, r, "│", 8, 0)
+    sprite(cv, "spider", sx, 1102, 8)
+    cv.set(sx + 1, 1105, "▀", 12, 0)
+    # the mouse in the duct, nose to a cord
+    mx = int(round(cord_x(0, 1103))) - 9
+    sprite(cv, "mouse", mx, 1102, 7)
+    cv.set(mx + 1, 1103, "▀", 0, 7)
+    cv.set(mx + 6, 1102, "▄", 12, 0)
 
 
 # ---------------------------------------------------------------- scenery
@@ -768,6 +854,7 @@ def build():
     tag(cv, int(cord_x(0, 800)) - 12, 800, "POLE 118")
     tag(cv, int(cord_x(2, 1060)) + 3, 1060, "LOOP 2 · PAIR 9")
     tag(cv, int(cord_x(1, 1185)) - 12, 1185, "NODE 1")
+    incidents(cv)
     modem(cv, px)
     # signature
     cv.text(71, 1293, "ash", 7, 0)

@@ -1,7 +1,7 @@
 """Item 06: "Chimney Birds" by Nocturne (Pewter).
 
 Rooftops at three in the morning: smoke leaning out of the chimneys in ▒ and ░,
-a flock of small birds crossing the moon, stars set in · and °.  Only
+a flock of small birds leaving the moon behind, stars set in · and °.  Only
 blue, magenta and dark grey.
 """
 import math
@@ -29,45 +29,55 @@ def sky(cv):
 
 
 def moon(cv):
+    """A clean disc drawn in half-blocks so its rim is round, two seas laid
+    on it by hand, the limb away from the light a shade darker, and a ░
+    halo round it, thinner on the far side."""
     mx, mr, rx, ry = MOON
-    for r in range(int(mr - ry - 3), int(mr + ry + 4)):
-        for x in range(int(mx - rx - 6), int(mx + rx + 7)):
-            d = math.hypot((x + 0.5 - mx) / rx, (r + 0.5 - mr) / ry)
-            if d <= 1.0:
-                lit = 0.5 - (x + 0.5 - mx) / rx * 0.3 - (r + 0.5 - mr) / ry * 0.2
-                mare = smooth_noise(x * 1.0, r * 2.0, 4, 3.0)
-                if mare > 0.62:
+    pcx, pcy, prx, pry = mx, mr * 2, rx, ry * 2
+    for r in range(int(mr - ry - 4), int(mr + ry + 5)):
+        for x in range(int(mx - rx - 7), int(mx + rx + 8)):
+            halves = []
+            for py in (2 * r + 0.5, 2 * r + 1.5):
+                halves.append(math.hypot((x + 0.5 - pcx) / prx, (py - pcy) / pry))
+            inside = [d <= 1.0 for d in halves]
+            d = min(halves)
+            if all(inside):
+                dx, dy = (x + 0.5 - mx) / rx, (r + 0.5 - mr) / ry
+                sea = any(math.hypot((x + 0.5 - sx) / srx, (r + 0.5 - sr) / sry) <= 1.0 for (sx, sr, srx, sry) in SEAS)
+                limb = dx * 0.8 + dy * 0.6 > 0.55 and d > 0.7
+                if sea:
                     cv.set(x, r, "▓", 13, 5)
-                elif lit > 0.45:
-                    cv.set(x, r, "█", 13, 0)
-                elif lit > 0.2:
-                    cv.set(x, r, "▓", 13, 5)
+                elif limb:
+                    cv.set(x, r, "▓", 13, 5) if d > 0.88 else cv.set(x, r, "█", 13, 0)
                 else:
-                    cv.set(x, r, "▒", 13, 5)
-            elif d <= 1.12:
+                    cv.set(x, r, "█", 13, 0)
+            elif inside[0]:
+                cv.set(x, r, "▀", 13, 0)
+            elif inside[1]:
+                cv.set(x, r, "▄", 13, 0)
+            elif d <= 1.16 or (d <= 1.3 and (x + 0.5 - mx) < 0 and h2(x, r, 6) < 0.55):
                 cv.set(x, r, "░", 5, 0)
 
 
+# the moon's seas: centre column, centre row, radii (placed by hand)
+SEAS = [(53.5, 13.0, 3.2, 1.4), (60.0, 16.5, 2.6, 1.3), (55.5, 18.2, 1.6, 0.8)]
 BIRD_SHAPES = [("▀▄ ▄▀", "  ▀  "), ("▄   ▄", " ▀▄▀ "), ("▀▄▄▀", "    "), ("▄▀▀▄", "    ")]
 
 
 def birds(cv):
-    mx, mr, rx, ry = MOON
-    flock = [(30, 10, 0), (36, 8, 1), (41, 12, 2), (47, 13, 3), (52, 11, 0), (58, 14, 1), (62, 12, 2),
-             (66, 17, 3), (49, 17, 1), (55, 19, 2), (70, 15, 0), (24, 7, 3), (19, 9, 2), (44, 6, 0)]
+    """The flock has just left the moon behind: strung out to the left of
+    it and climbing, the nearest biggest, the stragglers small specks."""
+    flock = [(38, 11, 0), (33, 8, 1), (29, 12, 2), (24, 9, 3), (20, 13, 0), (16, 7, 1), (12, 11, 2),
+             (41, 16, 3), (36, 15, 1), (9, 6, 2), (27, 5, 0), (4, 10, 3)]
     for (x, r, kind) in flock:
         for line_no, line in enumerate(BIRD_SHAPES[kind]):
             for i, ch in enumerate(line):
                 if ch == " ":
                     continue
                 cell = cv.get(x + i, r + line_no)
-                on_moon = cell.fg == 13 and cell.ch in "█▓▒"
-                if on_moon:
-                    # a black bird on the moon: the shape is cut out of it
-                    other = "▄" if ch == "▀" else "▀"
-                    cv.set(x + i, r + line_no, other, 13, 0)
-                else:
-                    cv.set(x + i, r + line_no, ch, 8, 0)
+                if cell.fg == 13 or cell.fg == 5:
+                    continue
+                cv.set(x + i, r + line_no, ch, 8 if x > 14 else 1, 0)
 
 
 # houses: x0, x1, eave row, ridge row, wall colour
@@ -82,28 +92,63 @@ def house(cv, x0, x1, eave, ridge, wall):
     for r in range(ridge, H - 1):
         for x in range(max(0, x0), min(80, x1 + 1)):
             if r < eave:
-                # the roof: rows of slates, darker towards the ridge
+                # the roof: courses of slate two rows deep, the lip of
+                # each course a line, the joints staggered and each house
+                # its own slate width; a slate slipped here and there
                 k = r - ridge
-                slate = (x + (k % 2) * 3) % 6 == 0
-                ch = "▄" if slate else ("▓" if k < 2 else "▒" if k < 5 else "░")
-                cv.set(x, r, ch, 8, 0)
+                w = 6 + 2 * (wall == 5) + ridge % 3
+                joint = (x + (k // 2 % 2) * (w // 2) + ridge) % w == 0
+                if k % 2 == 0:
+                    cv.set(x, r, "▄", 8, 0)
+                elif joint or h2(x, r, ridge) < 0.03:
+                    cv.set(x, r, " ", 7, 0)
+                else:
+                    cv.set(x, r, "░" if k > 4 else "▒", 8, 0)
             elif r == eave:
                 cv.set(x, r, "▀", 8, wall)
             else:
                 cv.set(x, r, "▓", wall, 0)
     for x in range(max(0, x0), min(80, x1 + 1)):
         cv.set(x, ridge, "▄", 9 if wall == 1 else 13, 0)
-    # windows, dark; one lit in magenta behind a curtain
-    for wx in range(x0 + 3, x1 - 3, 8):
-        for wr in range(eave + 3, H - 2, 7):
-            if not (0 <= wx < 77):
+    # windows: each house its own, in rows or not, a few still lit
+    step, ww, wh, seed = WINDOWS[(x0, eave)]
+    k = 0
+    for wr in range(eave + 3, H - 2 - wh, wh + 4):
+        for wx in range(x0 + 2 + (k * 3) % 4, x1 - ww - 1, step):
+            k += 1
+            if not (0 <= wx < 80 - ww) or h2(wx, wr, seed) < 0.12:
                 continue
-            lit = h2(wx, wr, 9) < 0.08
-            for dy in range(3):
-                for dx in range(3):
-                    cv.set(wx + dx, wr + dy, "▒" if lit else " ", 13 if lit else 0, 5 if lit else 0)
-            cv.set(wx + 1, wr, "▀", 8, 5 if lit else 0)
-            cv.text(wx - 1, wr + 3, "▀▀▀▀▀", 8, 0)
+            look = h2(wx, wr, seed + 1)
+            if look < 0.14:
+                fill = ("▒", 13, 5)
+            elif look < 0.22:
+                fill = ("░", 9, 1)
+            else:
+                fill = (" ", 0, 0)
+            for dy in range(wh):
+                for dx in range(ww):
+                    cv.set(wx + dx, wr + dy, *fill)
+            if fill[0] == " " and ww > 2:
+                cv.set(wx + ww // 2, wr, "│", 8, 0)
+            cv.set(wx, wr, "▀", 8, fill[2])
+            cv.text(wx - 1, wr + wh, "▀" * (ww + 2), 8, 0)
+    # a door on the ground floor of the nearer houses
+    if eave > 52:
+        dx = (x0 + x1) // 2 + 1
+        # the fanlight over it, a lamp left on in the hall behind one
+        cv.text(dx, H - 7, "▄▄▄▄▄", 8, wall)
+        cv.text(dx + 1, H - 6, "▀▀▀", 13 if wall == 5 else 9, 0)
+        cv.set(dx, H - 6, "▐", 8, 0)
+        cv.set(dx + 4, H - 6, "▌", 8, 0)
+        for r in range(H - 5, H - 2):
+            cv.text(dx, r, "▐   ▌", 8, 0)
+        cv.set(dx + 3, H - 4, "·", 7, 0)
+        cv.text(dx - 1, H - 2, "▀▀▀▀▀▀▀", 7, 0)
+
+
+# how each house is glazed: column step, width, height, noise seed
+WINDOWS = {(-2, 50): (7, 3, 3, 9), (20, 47): (9, 2, 3, 11), (40, 52): (6, 2, 2, 12), (58, 46): (8, 4, 3, 13),
+           (-4, 64): (10, 3, 4, 14), (30, 62): (7, 4, 3, 15), (54, 66): (9, 3, 3, 16)}
 
 
 def chimney(cv, x, top, seed):
@@ -112,24 +157,28 @@ def chimney(cv, x, top, seed):
     cv.text(x - 1, top - 1, "▄▄▄▄▄▄▄", 8, 0)
     cv.text(x + 1, top - 2, "▄", 8, 0)
     cv.text(x + 3, top - 2, "▄", 8, 0)
-    # smoke leaning away to the right, thinning as it goes
-    for k in range(0, 46):
-        r = top - 3 - k * 0.42
+    # smoke going up, then leaning away with the wind, opening out and
+    # thinning to nothing: ▒ only just above the pot, then ░, fewer cells
+    # the higher it gets
+    for k in range(0, 30):
+        r = top - 3 - k * (0.9 if k < 4 else 0.5)
         if r < 0:
             break
-        xc = x + 2 + k * 0.95 + 1.5 * math.sin(k * 0.25 + seed)
-        width = 0.8 + k * 0.13
+        lean = 0 if k < 4 else (k - 4) * 0.8
+        xc = x + 2 + lean + 1.2 * math.sin(k * 0.3 + seed)
+        width = 0.8 + k * 0.2
         for xx in range(int(xc - width), int(xc + width) + 1):
             if not (0 <= xx < 80):
                 continue
-            # a soft plume: denser along its middle, thin at its edges
-            core = abs(xx + 0.5 - xc) < width * 0.45 and k < 30
-            c = 13 if k < 4 else 5 if k < 16 else 8 if k < 32 else 1
+            edge = abs(xx + 0.5 - xc) / max(width, 0.5)
+            thin = k / 30.0 + edge * 0.5 + smooth_noise(xx, r * 2, seed + 40, 2.0) * 0.5
+            if thin > 0.95:
+                continue
             cell = cv.get(xx, int(r))
-            if cell.fg == 13 and cell.ch in "█▓▒":
-                cv.set(xx, int(r), "░", 5, 5)
-            else:
-                cv.set(xx, int(r), "▒" if core else "░", c, 0)
+            if cell.fg == 13 or cell.ch in "▀▄" and cell.fg != 8:
+                continue
+            c = 8 if k < 18 else 5
+            cv.set(xx, int(r), "▒" if k < 5 and edge < 0.5 else "░", c, 0)
 
 
 def cat(cv, x, r):

@@ -102,25 +102,39 @@ def sky(cv):
 def body(cv):
     x0, x1, top, bottom = KILN
     for r in range(top, bottom + 1):
+        # lay the course brick by brick: lengths as they came from the
+        # clamp, a half-bat here and there, each brick its own firing
+        joints, x, k = set(), -int(h2(r, 1, 21) * 8), 0
+        while x < 80:
+            x += 5 + int(h2(r, k, 22) * 4) if h2(r, k, 23) > 0.08 else 3
+            joints.add(x)
+            k += 1
+        brick = 0
         for x in range(80):
+            if x in joints:
+                brick += 1
             if not in_kiln(x, r) or in_door(x, r):
                 continue
-            course = r % 2
-            joint = (x + course * 3) % 7 == 0
+            joint = x in joints
             # bricks near the mouth are lit by it
             dx = x - 39.5
             d = math.hypot(dx / 1.8, r - 72)
             lit = max(0.0, 1.0 - d / 26.0)
-            n = h2(x // 7 + course * 13, r, 5)
+            n = h2(brick, r, 5)
+            # soot climbs the face above the mouth, thinning as it goes
+            soot = DOOR[2] - 16 < r < DOOR[2] + 2 and abs(dx) < 9 + (DOOR[2] - r) * 0.5 \
+                and h2(brick, r, 24) < 0.85 - (DOOR[2] - r) * 0.05
             if joint:
                 cv.set(x, r, "▄" if lit > 0.6 else " ", 4, 0)
                 continue
-            if lit > 0.55:
+            if soot and lit < 0.7:
+                fg = 8 if n < 0.7 else 4
+            elif lit > 0.55:
                 fg = 12 if n < 0.6 else 14
             elif lit > 0.25:
                 fg = 4 if n < 0.45 else 12 if n < 0.8 else 6
             else:
-                fg = 4 if n < 0.7 else 6
+                fg = 4 if n < 0.62 else 6 if n < 0.9 else 8
             cv.set(x, r, "▀", fg, 0)
     # the dome's outline
     for x in range(80):

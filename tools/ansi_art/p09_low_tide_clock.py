@@ -2,7 +2,8 @@
 
 A tide clock on a kitchen wall, its one hand on LOW, and beside it a
 window onto the mudflats.  Two screens: the clock and the window, then the
-table under them with a cup and the tide table.
+table under them with a cup and the tide table, and a calendar on the
+wall above it.
 """
 import math
 
@@ -76,7 +77,8 @@ def window(cv):
 
 def clock(cv):
     px = Pixels(2 * 38)
-    cx, cy, R = 21, 37, 19
+    # high enough on the wall that the whole face fits on the first screen
+    cx, cy, R = 21, 24, 19
     for y in range(cy - R - 2, cy + R + 3):
         for x in range(cx - R - 3, cx + R + 4):
             d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
@@ -152,11 +154,28 @@ def table(cv):
         cv.set(66, r, "▓", 0, 6)
 
 
+def calendar(cv):
+    """A calendar from the chandler's on the wall under the clock, a nail
+    at its top, one day ringed for the spring tide."""
+    x0, r0 = 26, 27
+    cv.set(x0 + 6, r0 - 1, "·", 7, 0)
+    cv.text(x0, r0, "NOVEMBER  '96", 15, 4)
+    rows = ["M T W T F S S", "        1 2 3", "4 5 6 7 8 9 .", ". . . . . . .", ". . . . . . ."]
+    for k, line in enumerate(rows):
+        cv.text(x0, r0 + 1 + k, " " * 13, 0, 7)
+        for j, ch in enumerate(line):
+            if ch != " ":
+                cv.set(x0 + j, r0 + 1 + k, ch, 8 if k else 1, 7)
+    cv.set(x0 + 8, r0 + 4, "o", 4, 7)
+    cv.text(x0, r0 + 6, "▀" * 13, 8, 0)
+
+
 def build():
     cv = Canvas(H)
     wall(cv)
     window(cv)
     clock(cv)
+    calendar(cv)
     table(cv)
     cv.text(66, H - 2, "tidewalker", 11, 0)
     cv.text(4, H - 2, "low tide clock", 3, 0)

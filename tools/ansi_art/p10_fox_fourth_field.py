@@ -5,14 +5,13 @@ hills with a farm, two fields going back between their hedges, a bare tree full 
 rooks, the wall and the gate with IV painted on its post.  The last light
 comes low from the left, so the snow is pale on the slopes that face it and
 grey in the lee of every hedge.  The fox has come in through the gate and
-stops in the open to look at us; its tracks lead back to the gate.
+trots across the open; its tracks lead back to the gate.
 """
 import math
 
 from common import finish
-from ansiart import Canvas
-from shapes import ellipsoid, shade
-from sprites import Ink, compose, report_clashes, poly
+from ansiart import Canvas, h2, smooth_noise
+from sprites import Ink, compose, report_clashes, poly, sheet, width
 
 H = 44
 
@@ -25,9 +24,23 @@ CLOUDS = [(17, 13, 9), (60, 16, 13), (34, 9, 19), (70, 8, 23)]
 
 ROOKS_SKY = [(21, 12), (26, 9), (31, 14), (37, 10), (49, 16)]
 
-# Hedge heights per column, typed out bush by bush (0 a gap, 3 a big bush).
-HEDGE1 = "11222110012221101233322110122110001222110012333211001222110122100112233321100120"
-HEDGE2 = "01223322110122211001233211012221100123332211012211001223322100122211012332211012"
+# Hedge heights per column (0 a gap, 4 a big bush): grown rather than
+# typed, so no two stretches of hedge repeat, with a field gap in each.
+
+
+def _hedge(seed, gaps):
+    out = []
+    for x in range(80):
+        v = smooth_noise(x, 0, seed, 3.5) * 0.75 + h2(x, seed, 3) * 0.35
+        hgt = 0 if v < 0.2 else 1 if v < 0.4 else 2 if v < 0.62 else 3 if v < 0.82 else 4
+        if any(g0 <= x <= g1 for (g0, g1) in gaps):
+            hgt = 0
+        out.append(str(hgt))
+    return "".join(out)
+
+
+HEDGE1 = _hedge(41, [(44, 47)])
+HEDGE2 = _hedge(57, [(9, 13), (70, 71)])
 # The field wall: stones of different lengths, light and dark, typed out.
 WALL = "88088808880888808808888088808880888088808888088808880888880888088808880888088808"
 
@@ -84,8 +97,10 @@ def hedge(ink, line, heights):
         ink.set(x, y + 1, 8)
         for k in range(h + 1):
             ink.set(x, y - k, 0 if k < h else 8)
-        if h == 3 and heights[x - 1] == "3":
-            ink.set(x, y - 3, 15)
+        if h >= 3 and heights[x - 1] >= "3":
+            ink.set(x, y - h, 15)
+        elif h == 2 and h2(x, y, 5) < 0.3:
+            ink.set(x, y - 2, 6)
 
 
 def tree(ink, bx, by):
@@ -107,80 +122,74 @@ def tree(ink, bx, by):
         ink.set(bx + dx, by + dy - 1, 8)
 
 
+# The fox, drawn pixel by pixel facing left and flipped to face right (it
+# has come in through the gate behind it): the back lit gold from the low
+# sun, the flank orange, the belly and the far side in red shadow, white
+# muzzle, chest and brush tip, black nose, eye and ear backs.
+FOX_BODY = sheet("""
+....00...00..........................................
+....060..060.........................................
+....0660.0660........................................
+....066666666........................................
+...e6e6666666........................................
+..e666066666f........................................
+.e666666666fff.......................................
+066666666ffff7.......................................
+.ff7fffffff7..ee6eeee6eeee6eee6e6....................
+..ffffff7f7e66666666666666666666666ee6...............
+....fff7f66666666666666666666666666666eee............
+.....fff666666666666666666666666666666666ee6.........
+.....ff7666666666666666666666666666644666666e6.......
+.....ff76666666666666666666666666666.44666666666.....
+......f7666666666666666666666666666...4466666666e6...
+......7746666644444444444446666664.....446666666666..
+.......44.44444.444444444444466666......44466666ff7..
+...............................66........4444447fff..
+...........................................44477fff..
+..............................................777f...
+""")
+
+
 def fox(scene, ox, oy):
-    """The fox standing side on, facing left, its head turned to look at us.
-
-    Drawn in planes, as a pixel painter would: the face split down the
-    middle into its lit and its shaded half, white cheeks and chest, black
-    ear tips and stockings; body, haunch and brush are rounded parts lit
-    from the low sun on the left."""
-    fur = [4, 4, 6, 6, 6, 14]
+    """The fox trotting across the field: the near forefoot lifted and
+    folded, the far one taking its weight, the hind legs one reaching and
+    one pushing off; a long soft shadow on the snow to its right."""
     ink = Ink(H)
+    w = width(FOX_BODY)
+    # the shadow first, thrown away from the low sun
+    for y in range(oy + 26, oy + 30):
+        for x in range(ox + 8, ox + w + 8):
+            t = (x - ox - 8) / float(w)
+            if abs(y - oy - 27.5) < 1.8 - 1.4 * abs(t - 0.4) and scene.get(x, y) in (7, 15):
+                scene.set(x, y, ("▒", 8, 7) if 0.2 < t < 0.6 and y < oy + 28 else ("░", 8, 7))
 
-    def P(pts, c):
-        poly(ink, pts, c, ox, oy)
-
-    # the brush first, behind everything, its white tip
-    shade(ink, (ox + 28, oy + 14, ox + 48, oy + 26), ellipsoid(ox + 38, oy + 20, 9.0, 3.4), fur, outline=None,
-          relief=0.6)
-    for x in range(ox + 44, ox + 48):
-        for y in range(oy + 16, oy + 25):
-            if ink.get(x, y) not in (None, 0):
-                ink.set(x, y, 15 if y < oy + 20 else 7)
-    # body, haunch and the neck rising to the head
-    shade(ink, (ox + 8, oy + 11, ox + 32, oy + 25), ellipsoid(ox + 19, oy + 18, 11.0, 5.4), fur, outline=None,
-          relief=0.7)
-    shade(ink, (ox + 20, oy + 12, ox + 34, oy + 26), ellipsoid(ox + 27, oy + 19, 6.0, 5.4), fur, outline=None,
-          relief=0.7)
-    shade(ink, (ox + 5, oy + 8, ox + 18, oy + 22), ellipsoid(ox + 11, oy + 15, 5.5, 6.0), fur, outline=None,
-          relief=0.7)
-    # white chest under the chin
-    P([(6, 13), (12, 12), (13, 19), (10, 23), (7, 19)], 15)
-    P([(10, 14), (12, 12), (13, 19), (10, 23)], 7)
-    # the head: ears, the two halves of the face, cheeks, eyes, nose
-    P([(1, 0), (6, 5), (0, 7)], 6)
-    P([(14, 0), (15, 7), (9, 5)], 4)
-    P([(2, 3), (4, 5), (2, 6)], 15)
-    P([(13, 3), (13, 6), (11, 5)], 7)
-    for (x, y) in ((1, 0), (1, 1), (2, 1), (14, 0), (14, 1), (13, 1)):
-        ink.set(ox + x, oy + y, 0)
-    P([(0, 6), (7.5, 6), (7.5, 15.5), (7, 15.5), (2, 10)], 6)
-    P([(7.5, 6), (15, 6), (13, 10), (8, 15.5), (7.5, 15.5)], 4)
-    for x in (2, 3, 4):
-        ink.set(ox + x, oy + 6, 14)
-    ink.set(ox + 0, oy + 7, 14)
-    ink.set(ox + 1, oy + 8, 14)
-    P([(1, 9), (6, 11), (7.5, 14), (3, 12)], 15)
-    P([(14, 9), (9, 11), (7.5, 14), (12, 12)], 7)
-    for (x, y) in ((4, 8), (5, 8), (10, 8), (11, 8), (7, 14), (8, 14), (7, 15), (8, 15)):
-        ink.set(ox + x, oy + y, 0)
-    ink.set(ox + 5, oy + 9, 6)
-    # one dark line round the whole animal, then onto the snow
-    for y in range(ink.h):
-        for x in range(80):
-            if ink.get(x, y) is not None and any(
-                    ink.get(x + dx, y + dy) is None for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))):
-                if ink.get(x, y) not in (15, 7, 0):
-                    ink.set(x, y, 0 if y < oy + 27 else ink.get(x, y))
-    # the legs go in after the line, thin as they are: the far pair in
-    # shadow, the near pair lit, all four in black stockings
-    for lx in (ox + 15, ox + 24):
-        scene.rect(lx, oy + 22, lx + 1, oy + 26, 4)
-        scene.rect(lx, oy + 27, lx + 1, oy + 29, 0)
-    for y in range(ink.h):
-        for x in range(80):
-            if ink.get(x, y) is not None:
-                scene.set(x, y, ink.get(x, y))
-    for lx in (ox + 11, ox + 28):
-        scene.rect(lx, oy + 23, lx + 1, oy + 26, 6)
-        scene.set(lx + 1, oy + 23, 4)
-        scene.set(lx + 1, oy + 24, 4)
-        scene.rect(lx, oy + 27, lx + 1, oy + 30, 0)
-        scene.set(lx - 1, oy + 30, 0)
-    # its shadow on the snow, thrown to the right
-    for x in range(ox + 4, ox + 50):
-        if scene.get(x, oy + 31) in (15, 7):
-            scene.set(x, oy + 31, ("▒", 8, 7))
+    def leg(points, colour, sock_from):
+        for (x0, y0), (x1, y1) in zip(points, points[1:]):
+            n = max(abs(x1 - x0), abs(y1 - y0), 1)
+            for k in range(n + 1):
+                x = x0 + (x1 - x0) * k / float(n)
+                y = y0 + (y1 - y0) * k / float(n)
+                c = 0 if y >= sock_from else colour
+                ink.set(int(round(x)), int(round(y)), c)
+                ink.set(int(round(x)) + 1, int(round(y)), c if c == 0 else 4 if colour == 6 else colour)
+    # far legs, in shadow
+    leg([(12, 16), (12, 21), (11, 26)], 4, 22)
+    leg([(28, 16), (27, 21), (26, 26)], 4, 23)
+    # near legs, lit
+    leg([(8, 15), (6, 19), (8, 22), (10, 22)], 6, 19)
+    leg([(32, 16), (34, 21), (33, 24), (35, 26)], 6, 22)
+    for (x, y) in ((30, 16), (31, 17), (32, 17), (32, 18), (33, 18), (33, 19)):
+        ink.set(x, y, 6)
+    ink.stamp(FOX_BODY, 0, 0)
+    # paws: a black toe pointing the way it goes
+    for (x, y) in ((10, 26), (25, 26), (36, 26), (11, 22)):
+        ink.set(x, y, 0)
+    # flip to face right, then onto the snow
+    for y in range(0, 28):
+        for x in range(0, w + 2):
+            c = ink.get(x, y)
+            if c is not None:
+                scene.set(ox + w + 1 - x, oy + y, c)
 
 
 # The fox's trail from the gate: pairs of prints, one behind the other.
@@ -250,7 +259,7 @@ def build():
     gate(ink, gx, int(round(wall(gx))) + 1)
     for (x, y) in TRACKS:
         ink.set(x, y, 8)
-    fox(ink, 27, 48)
+    fox(ink, 22, 44)
     # dry stalks standing out of the snow in the foreground
     for (x, y, h) in STALKS:
         ink.vline(x, y - h, y, 8)

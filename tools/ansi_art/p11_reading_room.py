@@ -27,38 +27,80 @@ def look(v, x, r, seed=0):
     return DIM[int(v * len(DIM))]
 
 
+# Books on the aisle's shelves, near to far: how a spine shows at each
+# distance (solid close by, shade further off, gone into the dark at the end).
+SPINES = [[("▓", 4, 0), ("▒", 4, 0), ("░", 4, 0), ("░", 4, 0), ("░", 8, 0)],
+          [("▓", 6, 0), ("▒", 6, 0), ("▒", 6, 0), ("░", 6, 0), ("░", 8, 0)],
+          [("▒", 2, 0), ("▒", 2, 0), ("░", 2, 0), ("░", 8, 0), ("░", 8, 0)],
+          [("▒", 1, 0), ("▒", 1, 0), ("░", 1, 0), ("░", 1, 0), ("░", 8, 0)],
+          [("▓", 8, 0), ("▒", 8, 0), ("▒", 8, 0), ("░", 8, 0), ("░", 8, 0)],
+          [("▓", 6, 4), ("▒", 6, 4), ("▒", 4, 0), ("░", 4, 0), ("░", 8, 0)]]
+SHELF_LEVELS = [-1.0, -0.62, -0.24, 0.14, 0.52, 0.9]
+
+
 def aisle(cv):
+    """One-point perspective down the aisle: the two walls of books, their
+    shelf boards running to the vanishing point, the spines closer together
+    the further away they stand; floorboards converging; the ceiling's
+    cross beams closer and closer; the far end in darkness."""
     for r in range(0, 44):
         for x in range(80):
-            left = x < VX
-            dx = abs(x + 0.5 - VX)
-            s = max(1.0, dx / 5.0)              # scale grows towards the sides
-            top = VY - 5 * s
-            bottom = VY + 5 * s
-            if dx <= 5 and VY - 5 <= r <= VY + 5:
-                # the far end of the aisle: a dark arch, a glint of a clock
+            dx = x + 0.5 - VX
+            dy = r + 0.5 - VY
+            # the walls stand 6 half-widths out; rows per unit height
+            z = max(abs(dx), 0.01) / 8.0      # 1/depth: big near, small far
+            half = 5.5 * z * 1.6
+            if abs(dx) < 3.2 and abs(dy) < 3.5:
                 cv.set(x, r, " ", 7, 0)
                 continue
-            if r < top:
-                # ceiling with beams running to the far end
-                beam = int(math.atan2(VY - r, x + 0.5 - VX) * 9) % 3 == 0
-                cv.set(x, r, "░" if beam else " ", 8, 0)
-                continue
-            if r > bottom:
-                # floor boards running to the far end
-                board = int(math.atan2(r - VY, x + 0.5 - VX) * 14) % 2 == 0
-                cv.set(x, r, "░" if board else "▒", 8 if board else 8, 0)
-                continue
-            # a shelf wall: boards at fixed heights, books between them
-            h = (r + 0.5 - VY) / (5 * s)          # -1 (top) to 1 (bottom)
-            shelf = abs((h + 1) * 3.5 - round((h + 1) * 3.5)) < 0.5 / s + 0.06
-            book = int(math.log(s) * 16 + (0 if left else 100))
-            if shelf:
-                cv.set(x, r, "▀", 6 if s > 3 else 8, 0)
+            if abs(dy) <= half:
+                h = dy / half                  # -1 top to 1 bottom of the wall
+                far = 1.0 - min(1.0, z / 5.0)  # 0 near, 1 far
+                nearest = min(SHELF_LEVELS, key=lambda lv: abs(lv - h))
+                if abs(nearest - h) * half < 0.5:
+                    # a shelf board: its front edge catches a little light
+                    below = nearest - h > 0
+                    cv.set(x, r, "▄" if below else "▀", 6 if far < 0.5 else 8, 0)
+                    continue
+                if h < SHELF_LEVELS[0] or h > SHELF_LEVELS[-1]:
+                    cv.set(x, r, "▓" if far < 0.4 else "▒", 8, 0)
+                    continue
+                shelf = sum(1 for lv in SHELF_LEVELS if lv < h)
+                # books in world steps: the index of the spine at this column
+                book = int(8.0 / z * 0.9 + shelf * 3 + (0 if dx < 0 else 50))
+                out = x + 0.5 - VX + (-1 if dx < 0 else 1)
+                outer = int(8.0 / (max(abs(out), 0.01) / 8.0) * 0.9 + shelf * 3 + (0 if dx < 0 else 50))
+                kind = int(h2(book, shelf, 3) * len(SPINES))
+                step = min(4, int(far * 4.2) + (1 if outer != book and far < 0.6 else 0))
+                if h2(book, shelf, 4) < 0.08 or far > 0.92:
+                    cv.set(x, r, " ", 7, 0)
+                    continue
+                # a short book leaves its top of shelf dark
+                top_gap = h2(book, shelf, 5) * 0.3
+                nxt = min(lv for lv in SHELF_LEVELS if lv > h)
+                prv = max(lv for lv in SHELF_LEVELS if lv < h)
+                if (h - prv) / (nxt - prv) < top_gap:
+                    cv.set(x, r, " ", 7, 0)
+                    continue
+                cv.set(x, r, *SPINES[kind][step])
+            elif dy < 0:
+                # the ceiling: dark, cross beams at even steps of depth
+                zc = -dy / (5.5 * 1.6) * 8.0 / 8.0
+                beam = (1.0 / max(zc, 0.01)) % 1.6 < 0.22 and zc > 0.5
+                cv.set(x, r, "▀" if beam else " ", 8, 0)
             else:
-                v = 0.25 + 0.25 * (s / 8.0) + (h2(book, int((h + 1) * 3.5), 3) - 0.5) * 0.3
-                ch, fg, bg = look(v * 0.8, x, r)
-                cv.set(x, r, ch, fg, bg)
+                # the floor: boards running to the far end, board ends here
+                # and there, the whole of it darker the further it goes
+                zf = dy / (5.5 * 1.6)
+                u = dx / dy * 3.0
+                joint = abs(u - round(u)) < 0.07 + 0.04 / max(zf, 0.3)
+                end = h2(int(round(u + 0.5)), int(2.0 / zf), 9) < 0.25 and (2.0 / zf) % 1.0 < 0.18
+                if zf < 0.5:
+                    cv.set(x, r, "░" if joint else " ", 8, 0)
+                elif joint or end:
+                    cv.set(x, r, "▒", 8, 0)
+                else:
+                    cv.set(x, r, "░", 6 if zf > 1.2 else 8, 0)
     # a clock glimmers at the far end
     cv.text(VX - 1, VY - 2, "·∙·", 8, 0)
 
@@ -160,7 +202,7 @@ def desk(cv):
 
 def hands_and_book(cv):
     px = Pixels(2 * 32)
-    oy = 80                     # the picture's top row on the canvas
+    oy = 85                     # the picture's top row: the whole book on the screen the viewer opens at
     bx, by = 47, 6              # the spine of the book, in pixels
     # pages: two fans of paper, the gutter in shadow
     for y in range(by, by + 36):
@@ -185,31 +227,50 @@ def hands_and_book(cv):
                     if k + j < 24:
                         px.set(bx + side * (k + j), y, 8)
                 k += n + 1
-    # hands from below: palms under the bottom corners, thumbs on the pages
+    # the hands hold the book from below at its two lower corners: the
+    # fingers behind the board show their tips round the page's outer
+    # edge, the thumb lies along the page, the heel of the hand under the
+    # corner, and the wrist goes down and out into a shirt cuff and the
+    # dark sleeve.  Warm skin under a yellow lamp: light red lit, brown in
+    # the turn, red in shadow; the lamp is on the left.
+    def capsule(x, y, ax, ay, bx_, by_, r):
+        vx, vy = bx_ - ax, by_ - ay
+        t = max(0.0, min(1.0, ((x - ax) * vx + (y - ay) * vy) / float(vx * vx + vy * vy)))
+        return math.hypot(x - (ax + t * vx), y - (ay + t * vy)) <= r
+
+    # shading by the outline, as a pixel painter does it: the edge that
+    # faces the lamp (up and left) takes the light, the far edge the shadow
+    LOOKS = {"skin": (12, 6, 4), "cuff": (15, 7, 8), "sleeve": (9, 1, 0)}
+    page_bottom = by + 34
     for side in (-1, 1):
-        hx, hy = bx + side * 21, by + 37
-        for y in range(by + 22, 64):
-            for x in range(hx - 12, hx + 13):
-                dx = (x - hx) * side
-                dy = y - hy
-                palm = (dx / 7.5) ** 2 + (dy / 4.5) ** 2 <= 1
-                # the thumb: a slanting ellipse from the palm up over the page
-                u = (-dx * 0.55 - dy * 0.83)
-                v = (dx * 0.83 - dy * 0.55)
-                thumb = ((u - 7) / 6.0) ** 2 + (v / 1.9) ** 2 <= 1
-                outline = ((u - 7) / 7.0) ** 2 + (v / 2.9) ** 2 <= 1 or (dx / 8.5) ** 2 + (dy / 5.5) ** 2 <= 1
-                sleeve = dy > 3 and abs(dx - 1) <= 7
-                if sleeve and not thumb:
-                    px.set(x, y, 8 if dx < -3 else 0)
-                elif palm or thumb:
-                    lit = 0.6 - dx * 0.06 - dy * 0.04
-                    px.set(x, y, 15 if lit > 1.0 else 7 if lit > 0.55 else 6)
-                elif outline and y > by + 20:
-                    px.set(x, y, 0)
+        edge_x = bx + side * 27
+        cx, cy = bx + side * 20, page_bottom + 1
+        part = {}
+        for y in range(by + 16, 64):
+            for x in range(cx - 16, cx + 17):
+                dx = (x - cx) * side           # outwards positive
+                dy = y - cy
+                along = dy - 0.9 * dx          # down the forearm
+                arm = capsule(dx, dy, 0, 3, 9, 30, 4.5)
+                heel = (dx / 6.0) ** 2 + ((dy - 1) / 3.2) ** 2 <= 1
+                thumb = capsule(dx, dy, -2, -1, -8, -9, 2.0)
+                tips = any(((x - edge_x) * side - 0.5) ** 2 / 2.2 + ((dy - ty) / 1.2) ** 2 <= 1
+                           for ty in (-13, -10, -7, -4))
+                if arm and along > 9:
+                    part[(x, y)] = "sleeve" if along > 12 else "cuff"
+                elif arm or heel or thumb or tips:
+                    part[(x, y)] = "skin"
+        for (x, y), name in part.items():
+            hi, mid, lo = LOOKS[name]
+            if part.get((x - side * 0 - 1, y - 1)) != name or part.get((x, y - 1)) is None:
+                c = hi
+            elif part.get((x + 1, y + 1)) != name or part.get((x, y + 1)) is None:
+                c = lo
+            else:
+                c = mid
+            px.set(x, y, c)
         # the thumbnail
-        tx = hx - side * 7
-        px.set(tx, hy - 10, 15)
-        px.set(tx - side, hy - 11, 15)
+        px.set(cx - side * 8, cy - 9, 15)
     compose(cv, px, oy=oy)
 
 
@@ -220,8 +281,8 @@ def build():
     desk(cv)
     hands_and_book(cv)
     cv.text(2, 1, "the reading room", 6, 0)
-    cv.text(67, H - 2, "amberlamp", 14, 0)
-    cv.text(76, H - 2, "!", 6, 0)
+    cv.text(2, H - 2, "amberlamp", 14, 0)
+    cv.text(11, H - 2, "!", 6, 0)
     for x in range(80):
         cv.set(x, H - 1, " ", 7, 0)
     return cv

@@ -1,7 +1,10 @@
 """Item 12: "The Last Caller" by Cinderpath (Quiet Kiln).
 
-The front panel of a modem in a dark room, its lights in red, the phone
-cord curling down the screen to the wall.  Black, dark grey and red,
+The front panel of a modem on a desk in a dark room, its lights in red
+and their glow on the desk top; below the desk's edge the room: the
+window with the night outside and a mast's red light far off, the
+curtains, the desk's legs, the skirting, and the phone cord curling down
+past it all to the socket on the wall.  Black, dark grey and red,
 nothing else; small print at the foot.
 """
 import math
@@ -95,6 +98,79 @@ def cord(cv):
     cv.text(sx - 3, sr + 4, "LINE", 8, 0)
 
 
+def room(cv):
+    """The desk the modem stands on and the dark room under its edge."""
+    # the desk top, the modem's lights glowing on its varnish
+    for r in range(25, 28):
+        for x in range(0, 80):
+            cv.set(x, r, "▓" if r == 25 else "▒" if r == 26 else "░", 8, 0)
+    for k in range(8):
+        if k == 1:
+            continue
+        x = 6 + 9 + k * 7
+        for dx in range(-1, 3):
+            cv.set(x + dx, 25, "▓" if dx in (0, 1) else "▒", 4, 0)
+        cv.set(x, 26, "░", 4, 0)
+        cv.set(x + 1, 26, "░", 4, 0)
+    # its front edge, the drawer and its pull
+    for x in range(0, 80):
+        cv.set(x, 28, "▀", 7 if x < 30 else 8, 0)
+        cv.set(x, 29, "▓", 8, 0)
+        cv.set(x, 30, "▒", 8, 0)
+        cv.set(x, 31, "▀", 8, 0)
+    for x in range(30, 51):
+        cv.set(x, 29, "▄" if x in (30, 50) else "▓", 8, 0)
+    cv.text(38, 30, "▐▀▀▀▌", 8, 0)
+    cv.set(40, 30, "▄", 4, 0)
+    # the legs, the near face of each catching a little of the light
+    for r in range(32, 85):
+        for (x, w) in ((2, 3), (75, 3)):
+            cv.set(x, r, "█", 8, 0)
+            cv.set(x + 1, r, "▓", 8, 0)
+            cv.set(x + 2, r, "▌", 8, 0)
+    # the window on the back wall: night outside, a roof line, the mast
+    wx0, wx1, wy0, wy1 = 12, 38, 38, 62
+    # the sky a shade lighter than the roofs against it
+    for x in range(wx0, wx1 + 1):
+        roof = int(wy0 + 12 + 1.5 * math.sin(x * 0.5) - (3 if 15 < x < 19 else 0) - (5 if x in (28, 29) else 0))
+        for r in range(wy0, wy1 + 1):
+            if r < roof:
+                cv.set(x, r, "▒" if r < wy0 + 2 else "░", 8, 0)
+            elif r == roof:
+                cv.set(x, r, "▀", 8, 0)
+            else:
+                cv.set(x, r, " ", 7, 0)
+    cv.set(21, wy0 + 15, "▄", 4, 0)
+    cv.set(35, wy0 + 14, "▀", 4, 0)
+    for r in range(wy0 + 3, wy0 + 13):
+        cv.set(31, r, "│", 8, 0)
+    cv.set(31, wy0 + 2, "∙", 12, 0)
+    cv.set(30, wy0 + 2, "░", 4, 0)
+    cv.set(32, wy0 + 2, "░", 4, 0)
+    # frame and glazing bars
+    for x in range(wx0 - 1, wx1 + 2):
+        cv.set(x, wy0 - 1, "▄", 8, 0)
+        cv.set(x, wy1 + 1, "▀", 7, 0)
+        cv.set(x, (wy0 + wy1) // 2, "─", 8, cv.get(x, (wy0 + wy1) // 2).bg)
+    for r in range(wy0, wy1 + 1):
+        cv.set(wx0 - 1, r, "▐", 8, 0)
+        cv.set(wx1 + 1, r, "▌", 8, 0)
+        cv.set((wx0 + wx1) // 2, r, "│", 8, 0)
+    # the sill, and the curtains drawn back either side in folds
+    for x in range(wx0 - 3, wx1 + 4):
+        cv.set(x, wy1 + 2, "▀", 8, 0)
+    for r in range(wy0 - 3, wy1 + 6):
+        for (x0, w) in ((wx0 - 6, 5), (wx1 + 2, 5)):
+            for dx in range(w):
+                fold = (dx + (r // 7)) % 3
+                cv.set(x0 + dx, r, "▓▒░"[fold], 8, 0)
+    for x in range(wx0 - 8, wx1 + 9):
+        cv.set(x, wy0 - 4, "▄", 8, 0)
+    # the skirting board
+    for x in range(5, 75):
+        cv.set(x, 84, "▄", 8, 0)
+
+
 def small_print(cv):
     lines = [
         ("if you can read this you were the last caller tonight.", 8),
@@ -111,6 +187,7 @@ def small_print(cv):
 def build():
     cv = Canvas(H)
     cv.text(2, 1, "03:14", 4, 0)
+    room(cv)
     modem(cv)
     cord(cv)
     small_print(cv)

@@ -192,7 +192,7 @@ VELMORA = {
 
 # The same letters at half the height, 8 pixels (four text rows) with
 # strokes two pixels wide, for the name set small at the foot of the
-# closing piece: the V stepping in to its point, the M's notch, the round
+# closing piece: the V stepping in to its point, the M's diagonals meeting low in the middle, the round
 # shoulders of O and A, the E's short middle bar kept from the large ones.
 VELMORA_SMALL = {
     "V": [
@@ -226,14 +226,14 @@ VELMORA_SMALL = {
         "######",
     ],
     "M": [
-        "w#....##",
-        "###..###",
-        "########",
-        "##.##.##",
-        "##....##",
-        "##....##",
-        "##....##",
-        "##....##",
+        "w#......##",
+        "###....###",
+        "####..####",
+        "##.####.##",
+        "##..##..##",
+        "##......##",
+        "##......##",
+        "##......##",
     ],
     "O": [
         ".w#####.",

@@ -62,48 +62,85 @@ SWELL = [
 
 
 def sextant(px, cx, cy, R):
-    # the limb: a brass arc with a silver scale
-    for k in range(900):
-        a = math.radians(58 + k * 64 / 900.0)
-        for dr, col in ((0, 14), (1, 6), (2, 6), (-1.5, 7)):
-            x = cx + (R + dr) * math.cos(a) * 1.0
-            y = cy + (R + dr) * math.sin(a)
-            px.set(int(round(x)), int(round(y)), col)
-    for k in range(0, 65, 4):
-        a = math.radians(58 + k)
-        for dr in (-2.5, -3.5):
-            px.set(int(round(cx + (R + dr) * math.cos(a))), int(round(cy + (R + dr) * math.sin(a))), 15 if k % 20 == 0 else 7)
-    # the frame: two arms and a brace, left hollow
+    """The instrument hung from its index mirror, as it is held up to take
+    the sun: a brass frame, the two arms braced by two inner arcs and
+    pierced with round holes to lighten it, the graduated limb along the
+    foot, the index arm swung down across it to the vernier and its
+    micrometer drum, the horizon mirror on the left arm and the telescope
+    through the frame to it.  Lit from the sun low on the right: brass is
+    yellow where it faces the light, brown in the turn, dark on the far
+    side."""
+    def polar(a, r):
+        return cx + r * math.cos(math.radians(a)), cy + r * math.sin(math.radians(a))
+
+    # the frame's two arms, three pixels wide, lit on their right sides
     for a in (58, 122):
-        px.line(cx, cy, cx + R * math.cos(math.radians(a)), cy + R * math.sin(math.radians(a)), 6)
-        px.line(cx + 1, cy, cx + 1 + R * math.cos(math.radians(a)), cy + R * math.sin(math.radians(a)), 14)
-    for k in range(400):
-        a = math.radians(70 + k * 40 / 400.0)
-        r = R * 0.55
-        px.set(int(round(cx + r * math.cos(a))), int(round(cy + r * math.sin(a))), 6)
-    # the index arm, swung to the sun's height
-    ia = math.radians(96)
-    px.line(cx, cy, cx + (R + 4) * math.cos(ia), cy + (R + 4) * math.sin(ia), 15)
-    px.line(cx + 1, cy, cx + 1 + (R + 4) * math.cos(ia), cy + (R + 4) * math.sin(ia), 7)
-    # index mirror at the pivot, horizon mirror on the left arm
+        x1, y1 = polar(a, R)
+        px.line(cx - 1, cy, x1 - 1, y1, 6)
+        px.line(cx, cy, x1, y1, 14 if a == 58 else 6)
+        px.line(cx + 1, cy, x1 + 1, y1, 14 if a == 58 else 14)
+    # two bracing arcs inside the frame
+    for rr in (0.45, 0.78):
+        for k in range(600):
+            a = 60 + k * 60 / 600.0
+            x, y = polar(a, R * rr)
+            px.set(int(round(x)), int(round(y)), 14 if a < 90 else 6)
+            px.set(int(round(x)), int(round(y)) + 1, 6)
+    # lightening holes: brass rings between the braces, hollow in the middle
+    for (a, rr, hr) in ((78, 0.62, 3.6), (102, 0.62, 3.6), (90, 0.30, 2.6), (70, 0.9, 2.2), (110, 0.9, 2.2)):
+        hx, hy = polar(a, R * rr)
+        for y in range(int(hy - hr - 2), int(hy + hr + 3)):
+            for x in range(int(hx - hr - 2), int(hx + hr + 3)):
+                d = math.hypot(x + 0.5 - hx, y + 0.5 - hy)
+                if hr - 1.3 < d <= hr:
+                    px.set(x, y, 14 if x + 0.5 > hx else 6)
+    # the limb: a brass arc with a silver scale under it
+    for k in range(900):
+        a = 56 + k * 68 / 900.0
+        for dr, col in ((1.0, 14), (0, 14), (-1, 6), (2, 6), (3, 6)):
+            x, y = polar(a, R + dr)
+            px.set(int(round(x)), int(round(y)), col if a < 100 or col != 14 else 6 if dr == 0 else 14)
+    for k in range(0, 69, 2):
+        a = 56 + k
+        x, y = polar(a, R - 2.5)
+        px.set(int(round(x)), int(round(y)), 15 if k % 10 == 4 else 7)
+        if k % 10 == 4:
+            x, y = polar(a, R - 3.5)
+            px.set(int(round(x)), int(round(y)), 7)
+    # the index arm, swung to the sun's height: silver, its lit edge white
+    ia = 97
+    x1, y1 = polar(ia, R + 2)
+    px.line(cx, cy, x1, y1, 7)
+    px.line(cx + 1, cy, x1 + 1, y1, 15)
+    # the vernier on the limb and the micrometer drum beside it
+    vx, vy = polar(ia, R + 1)
+    for y in range(int(vy) - 2, int(vy) + 3):
+        for x in range(int(vx) - 3, int(vx) + 4):
+            px.set(x, y, 15 if y == int(vy) - 2 else 7 if x < int(vx) + 2 else 8)
+    dx_, dy_ = vx + 7, vy - 1
+    for y in range(int(dy_) - 3, int(dy_) + 4):
+        for x in range(int(dx_) - 3, int(dx_) + 4):
+            d = math.hypot(x + 0.5 - dx_, y + 0.5 - dy_)
+            if d <= 3.2:
+                px.set(x, y, 15 if d > 2.2 and x > dx_ else 7 if d > 2.2 else 8 if (x + y) % 2 else 7)
+    # index mirror at the pivot, horizon mirror on the left arm: glass
     for y in range(cy - 4, cy + 2):
         for x in range(cx - 2, cx + 3):
-            px.set(x, y, 11 if x < cx else 3)
-    hx, hy = int(cx + R * 0.55 * math.cos(math.radians(122))), int(cy + R * 0.55 * math.sin(math.radians(122)))
+            px.set(x, y, 11 if x > cx else 3)
+    hx, hy = polar(122, R * 0.6)
+    hx, hy = int(hx), int(hy)
     for y in range(hy - 3, hy + 3):
         for x in range(hx - 2, hx + 2):
-            px.set(x, y, 11 if x < hx else 3)
-    # the telescope across the frame
+            px.set(x, y, 11 if x >= hx else 3)
+    # the telescope through the frame: a tube lit along its top, the
+    # eyepiece at the right
     ty = hy
-    for x in range(hx + 3, cx + 18):
-        px.set(x, ty - 1, 14)
-        px.set(x, ty, 6)
-    for y in range(ty - 2, ty + 2):
-        px.set(cx + 18, y, 14)
-        px.set(cx + 19, y, 6)
-    # the handle behind
-    for y in range(cy + 10, cy + 24):
-        px.set(cx + 20, y, 6)
+    for x in range(hx + 3, cx + 20):
+        px.set(x, ty - 1, 15 if x > cx else 7)
+        px.set(x, ty, 7)
+        px.set(x, ty + 1, 8)
+    for y in range(ty - 2, ty + 3):
+        px.set(cx + 20, y, 14)
         px.set(cx + 21, y, 6)
 
 
@@ -133,7 +170,7 @@ def build():
     for x in range(67, 74):
         cv.set(x, 23, "▀", 14 if 68 < x < 72 else 6, 0)
     px = Pixels(60)
-    sextant(px, 40, 4, 44)
+    sextant(px, 40, 3, 38)
     compose(cv, px)
     # the name and the particulars: the last 24 rows
     top = H - 24
@@ -147,10 +184,10 @@ def build():
     bx0, by0, bx1, by1 = 12, top + 17, 67, top + 22
     box(cv, bx0, by0, bx1, by1, 1, 0, "double")
     cv.ctext(by0, " home board of velmora magazine ", 11)
-    cv.ctext(by0 + 1, "dial 555-0147   ·   24 hours   ·   2400 baud", 3)
+    cv.ctext(by0 + 1, "dial 01632 960417  ·  24 hours  ·  2400 baud", 3)
     cv.ctext(by0 + 2, "the quiet kiln  ·  the brass lotus  ·  files", 3)
     cv.ctext(by0 + 3, "new callers welcome: log on as NEW", 11)
-    cv.ctext(by0 + 4, "node 1 of 1 · bring your own weather", 1)
+    cv.ctext(by0 + 4, "node 1 of 1 · bring your own weather", 3)
     cv.text(bx1 - 12, by1 + 1, "tidewalker", 11, 0)
     return cv
 

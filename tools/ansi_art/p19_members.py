@@ -9,6 +9,10 @@ from common import finish
 from ansiart import Canvas, Overlay, Pixels, box, compose, encode, font_draw, font_width
 
 CHROME7 = [15, 15, 7, 7, 8, 7, 8]
+# The font's M closes up into an H once its strokes are made bold; this one
+# is drawn for the bold title, a pixel wider, its two diagonals meeting in a
+# notch that stays open.
+BOLD_M = {"M": ["1000001", "1100011", "1111111", "1001001", "1000001", "1000001", "1000001"]}
 
 
 def header(ov, row, col, text, width):
@@ -47,9 +51,9 @@ def build():
     cv = Canvas(25)
     px = Pixels(10)
     word = "VELMORA"
-    w = font_width(word, 1, 1, 1)
-    font_draw(px, 4, 2, word, lambda X, Y, gx, gy: 1, sx=1, sy=1, gap=1, bold=1)
-    font_draw(px, 3, 1, word, lambda X, Y, gx, gy: CHROME7[gy], sx=1, sy=1, gap=1, bold=1)
+    w = font_width(word, 1, 1, 1, glyphs=BOLD_M)
+    font_draw(px, 4, 2, word, lambda X, Y, gx, gy: 1, sx=1, sy=1, gap=1, bold=1, glyphs=BOLD_M)
+    font_draw(px, 3, 1, word, lambda X, Y, gx, gy: CHROME7[gy], sx=1, sy=1, gap=1, bold=1, glyphs=BOLD_M)
     compose(cv, px)
     cv.text(3 + w + 4, 1, "m a g a z i n e", 7)
     cv.text(3 + w + 4, 2, "member list of issue #1", 8)
