@@ -99,7 +99,7 @@ test-sanitize: test-sanitize-build
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j2
 
 # Every libFuzzer target for FUZZ_TIME seconds (FUZZ_JOBS at once), seeded
-# from content/ and ../shared/corpora, under AddressSanitizer; then each
+# from content/, tests/data and ../shared/corpora, under AddressSanitizer; then each
 # corpus again under UBSan. Built with clang in a tree of its own; corpora,
 # crashes and logs stay in $(FUZZ_BUILD)/fuzz (fuzz/README.md).
 FUZZ_BUILD ?= build-fuzz

@@ -1,6 +1,8 @@
 // What `vlma1-inspect ansi FILE --png OUT` costs against ansilove (Debian's
-// ansilove) on the outside ANSI corpus (VLMA1_CORPORA/ansi, else
-// ../shared/corpora/ansi beside the source tree): both are run as programs,
+// ansilove) on outside ANSI pieces: those vendored in tests/data/ansi and,
+// where it is there, the shared corpus (VLMA1_CORPORA/ansi, else
+// ../shared/corpora/ansi beside the source tree), each content once however
+// many folders hold it. Both are run as programs,
 // one process per file, as a user runs them, and their processor time (user
 // and system, from each child's rusage) is summed over the corpus.
 //   - AnsiPng/vlma1-inspect: every .ans file to a PNG of 9x16 glyphs;
@@ -21,6 +23,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,9 +34,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path CorpusDir() {
-  if (const char* dir = std::getenv("VLMA1_CORPORA"); dir != nullptr && *dir != '\0') return fs::path(dir) / "ansi";
-  return fs::path(VLMA1_SOURCE_DIR) / ".." / "shared" / "corpora" / "ansi";
+std::vector<fs::path> CorpusDirs() {
+  fs::path shared = fs::path(VLMA1_SOURCE_DIR) / ".." / "shared" / "corpora" / "ansi";
+  if (const char* dir = std::getenv("VLMA1_CORPORA"); dir != nullptr && *dir != '\0') shared = fs::path(dir) / "ansi";
+  return {fs::path(VLMA1_SOURCE_DIR) / "tests" / "data" / "ansi", shared};
 }
 
 // Runs a program with its output out of sight; its processor seconds, or -1
@@ -69,14 +75,21 @@ const std::vector<fs::path>& Files() {
   static std::vector<fs::path> files;
   static bool found = false;
   if (std::exchange(found, true)) return files;
-  const fs::path dir = CorpusDir();
-  if (!fs::is_directory(dir)) return files;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    std::string extension = entry.path().extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (entry.is_regular_file() && extension == ".ans") files.push_back(entry.path());
+  std::set<std::string> seen;  // a vendored piece is in the shared corpus too
+  for (const fs::path& dir : CorpusDirs()) {
+    if (!fs::is_directory(dir)) continue;
+    std::vector<fs::path> pieces;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+      std::string extension = entry.path().extension().string();
+      std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      if (entry.is_regular_file() && extension == ".ans") pieces.push_back(entry.path());
+    }
+    std::sort(pieces.begin(), pieces.end());
+    for (const fs::path& file : pieces) {
+      std::ifstream in(file, std::ios::binary);
+      if (seen.insert(std::string(std::istreambuf_iterator<char>(in), {})).second) files.push_back(file);
+    }
   }
-  std::sort(files.begin(), files.end());
   std::erase_if(files, [](const fs::path& file) { return Run(InspectCommand(file, Output())) < 0 || Run(AnsiloveCommand(file, Output())) < 0; });
   std::remove(Output().c_str());
   return files;
@@ -92,7 +105,7 @@ struct Summary {
 } summary;
 
 void AnsiPng(benchmark::State& state, bool ours) {
-  if (Files().empty()) return state.SkipWithError("no ANSI corpus (set VLMA1_CORPORA), or ansilove missing (scripts/install-deps test)");
+  if (Files().empty()) return state.SkipWithError("no ANSI pieces (tests/data/ansi is missing), or ansilove missing (scripts/install-deps test)");
   const fs::path out = Output();
   double total = 0;
   for (auto _ : state) {

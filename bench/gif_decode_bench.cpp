@@ -1,8 +1,9 @@
 // How fast our GIF decoder turns a picture into framebuffer pixels, against
-// giflib on the same files in the same run. Every GIF of the outside corpus
-// (VLMA1_CORPORA/gif, else ../shared/corpora/gif beside the source tree) that
-// giflib decodes is read into memory once; one iteration decodes the first
-// image of every file:
+// giflib on the same files in the same run. Every GIF vendored in
+// tests/data/gif and, where it is there, of the shared corpus
+// (VLMA1_CORPORA/gif, else ../shared/corpora/gif beside the source tree)
+// that giflib decodes is read into memory once, each content once however
+// many folders hold it; one iteration decodes the first image of every file:
 //   - ours: GifPicture::OpenBytes + Decode into the 1024x768 framebuffer of
 //     graphics started once (headless stand-in PC, driver in a temp folder);
 //   - giflib: DGifOpen over the bytes, DGifGetLine row by row into a
@@ -27,6 +28,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,9 +66,10 @@ struct Summary {
   }
 } summary;
 
-fs::path CorpusDir() {
-  if (const char* dir = std::getenv("VLMA1_CORPORA"); dir != nullptr && *dir != '\0') return fs::path(dir) / "gif";
-  return fs::path(VLMA1_SOURCE_DIR) / ".." / "shared" / "corpora" / "gif";
+std::vector<fs::path> CorpusDirs() {
+  fs::path shared = fs::path(VLMA1_SOURCE_DIR) / ".." / "shared" / "corpora" / "gif";
+  if (const char* dir = std::getenv("VLMA1_CORPORA"); dir != nullptr && *dir != '\0') shared = fs::path(dir) / "gif";
+  return {fs::path(VLMA1_SOURCE_DIR) / "tests" / "data" / "gif", shared};
 }
 
 // giflib reads through this from a span of memory.
@@ -136,18 +139,23 @@ std::int64_t GiflibDecode(const std::vector<std::uint8_t>& bytes, std::vector<Gi
 void LoadCorpus() {
   static bool loaded = false;
   if (std::exchange(loaded, true)) return;
-  const fs::path dir = CorpusDir();
-  if (!fs::is_directory(dir)) return;
   std::vector<fs::path> paths;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".gif") paths.push_back(entry.path());
+  for (const fs::path& dir : CorpusDirs()) {
+    if (!fs::is_directory(dir)) continue;
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+      if (entry.is_regular_file() && entry.path().extension() == ".gif") found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    paths.insert(paths.end(), found.begin(), found.end());
   }
-  std::sort(paths.begin(), paths.end());
   std::vector<GifPixelType> screen(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
   std::vector<GifPixelType> row;
+  std::set<std::vector<std::uint8_t>> seen;  // a vendored file is in the shared corpus too
   for (const fs::path& path : paths) {
     std::ifstream in(path, std::ios::binary);
     CorpusFile file{path, std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {})};
+    if (!seen.insert(file.bytes).second) continue;
     file.pixels = GiflibDecode(file.bytes, screen, row);
     if (file.pixels < 0) continue;
     corpusPixels += file.pixels;
@@ -165,7 +173,7 @@ double ReportRate(benchmark::State& state, double seconds) {
 
 void GiflibCorpus(benchmark::State& state) {
   LoadCorpus();
-  if (corpus.empty()) return state.SkipWithError("no GIF corpus (set VLMA1_CORPORA)");
+  if (corpus.empty()) return state.SkipWithError("no GIF files (tests/data/gif is missing)");
   std::vector<GifPixelType> screen(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
   std::vector<GifPixelType> row;
   const double start = ThreadSeconds();
@@ -210,7 +218,7 @@ class GraphicsSession {
 
 void Vlma1Corpus(benchmark::State& state) {
   LoadCorpus();
-  if (corpus.empty()) return state.SkipWithError("no GIF corpus (set VLMA1_CORPORA)");
+  if (corpus.empty()) return state.SkipWithError("no GIF files (tests/data/gif is missing)");
   GraphicsSession session;
   if (!session.Ready()) return state.SkipWithError("graphics did not start");
   vlma1::HeapBox<vlma1::GifPicture> picture;

@@ -1,5 +1,7 @@
-// The text-mode interpreter over the outside ANSI corpus (VLMA1_CORPORA/ansi,
-// else ../shared/corpora/ansi beside the source tree; skipped when absent).
+// The text-mode interpreter over outside ANSI pieces: those vendored in
+// tests/data/ansi (always there), and the shared corpus (VLMA1_CORPORA/ansi,
+// else ../shared/corpora/ansi beside the source tree; its test is skipped
+// when it is absent, a failure then under VLMA1_REQUIRE_ALL=1).
 //
 // Every .ans file is made a piece as vlma1-inspect makes one (its SAUCE off,
 // the end mark on; files wider than 80 columns are refused there and left
@@ -10,7 +12,9 @@
 //     the screen, the cursor and the attribute must match it cell for cell,
 //     and a failure names the first cell that differs;
 //   - the digest of that same state recorded in
-//     tests/data/ansi/corpus_digests.txt (see the README there), which pins
+//     tests/data/ansi/corpus_digests.txt (see the README there; a vendored
+//     piece under "tests/data/ansi/NAME", a shared one under its path in
+//     the corpus), which pins
 //     the collector's own reading of every file as well, since the model
 //     shares the collector.
 // A piece too long for the magazine's heap ends the program with run-time
@@ -25,11 +29,14 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ansi/ansi.h"
 #include "platform/files.h"
 #include "platform_fixture.h"
+#include "require_all.h"
 #include "tools/ansi_import.h"
 
 namespace vlma1 {
@@ -37,16 +44,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path CorpusDir() {
+fs::path VendoredDir() { return fs::path(VLMA1_SOURCE_DIR) / "tests" / "data" / "ansi"; }
+
+fs::path SharedCorpusDir() {
   if (const char* dir = std::getenv("VLMA1_CORPORA"); dir != nullptr && *dir != '\0') return fs::path(dir) / "ansi";
   return fs::path(VLMA1_SOURCE_DIR) / ".." / "shared" / "corpora" / "ansi";
 }
 
-fs::path DigestFile() { return fs::path(VLMA1_SOURCE_DIR) / "tests" / "data" / "ansi" / "corpus_digests.txt"; }
+fs::path DigestFile() { return VendoredDir() / "corpus_digests.txt"; }
 
-// The .ans files relative to the corpus folder, sorted.
-std::vector<std::string> CorpusFiles() {
-  const fs::path dir = CorpusDir();
+// How the digest file names a vendored piece; a shared one goes by its path
+// in the corpus.
+constexpr std::string_view kVendoredKey = "tests/data/ansi/";
+
+// The .ans files of `dir` relative to it, sorted.
+std::vector<std::string> CorpusFiles(const fs::path& dir) {
   std::vector<std::string> files;
   if (!fs::is_directory(dir)) return files;
   for (const auto& entry : fs::recursive_directory_iterator(dir)) {
@@ -176,6 +188,11 @@ void ModelAnsiToScreen() {
 
 class AnsiCorpus : public testing::PlatformTest {
  protected:
+  // Plays every piece the magazine can show of `files` in `dir`, each held
+  // against the model and against its digest recorded under `keyPrefix` +
+  // its name; returns how many were played.
+  static int PlayAll(const fs::path& dir, const std::vector<std::string>& files, std::string_view keyPrefix);
+
   void TearDown() override {
     ReleaseRowStore();
     PlatformTest::TearDown();
@@ -239,40 +256,66 @@ std::string Hex(std::uint64_t value) {
   return out.str();
 }
 
-TEST_F(AnsiCorpus, EveryFilePlaysCellForCellAsTheModelAndAsRecorded) {
-  const std::vector<std::string> files = CorpusFiles();
-  if (files.empty()) GTEST_SKIP() << "no ANSI corpus at " << CorpusDir();
+// Whether a key of the digest file names a vendored piece.
+bool IsVendoredKey(const std::string& key) { return key.rfind(kVendoredKey, 0) == 0; }
+
+// VLMA1_RECORD_ANSI_DIGESTS=1 writes the digests of the pieces played afresh:
+// those of the same folder (vendored, or shared) are replaced, the others kept.
+void RecordDigests(std::string_view keyPrefix, const std::vector<std::pair<std::string, std::string>>& digests) {
+  const bool vendored = !keyPrefix.empty();
+  std::string written = "# FNV-1a digests of the interpreter's row store, screen, cursor, attribute and end per corpus file\n";
+  for (const auto& [key, digest] : RecordedDigests()) {
+    if (IsVendoredKey(key) != vendored) written += digest + " " + key + "\n";
+  }
+  for (const auto& [key, digest] : digests) written += digest + " " + key + "\n";
+  std::ofstream(DigestFile(), std::ios::binary) << written;
+}
+
+int AnsiCorpus::PlayAll(const fs::path& dir, const std::vector<std::string>& files, std::string_view keyPrefix) {
   const std::map<std::string, std::string> recorded = RecordedDigests();
-  // VLMA1_RECORD_ANSI_DIGESTS=1 writes the digest file afresh from this run.
   const char* record = std::getenv("VLMA1_RECORD_ANSI_DIGESTS");
   const bool recording = record != nullptr && std::string(record) == "1";
-  std::string written = "# FNV-1a digests of the interpreter's row store, screen, cursor, attribute and end per corpus file\n";
+  std::vector<std::pair<std::string, std::string>> digests;
 
   MemoryFile archive(kAnsiArchive);
   int played = 0;
   for (const std::string& name : files) {
     SCOPED_TRACE(name);
-    const std::optional<std::string> piece = PieceOf(CorpusDir() / name);
+    const std::optional<std::string> piece = PieceOf(dir / name);
     if (!piece) continue;
     archive.Assign(std::span(reinterpret_cast<const std::uint8_t*>(piece->data()), piece->size()));
     const Played ours = Play([] { AnsiToScreen(kAnsiArchive, 0); });
     const Played model = Play(ModelAnsiToScreen);
     EXPECT_EQ(FirstDifference(ours, model), "");
+    const std::string key = std::string(keyPrefix) + name;
     const std::string digest = Hex(ours.Digest());
-    written += digest + " " + name + "\n";
+    digests.emplace_back(key, digest);
     if (!recording) {
-      const auto found = recorded.find(name);
+      const auto found = recorded.find(key);
       if (found == recorded.end()) {
-        ADD_FAILURE() << "no recorded digest (see tests/data/ansi/README.md)";
+        ADD_FAILURE() << "no recorded digest for " << key << " (see tests/data/ansi/README.md)";
       } else {
         EXPECT_EQ(digest, found->second) << "the interpreter's result differs from the recorded one";
       }
     }
     ++played;
   }
-  if (recording) std::ofstream(DigestFile(), std::ios::binary) << written;
+  if (recording) RecordDigests(keyPrefix, digests);
+  return played;
+}
+
+TEST_F(AnsiCorpus, VendoredPiecesPlayCellForCellAsTheModelAndAsRecorded) {
+  const std::vector<std::string> files = CorpusFiles(VendoredDir());
+  ASSERT_FALSE(files.empty()) << "no vendored ANSI pieces at " << VendoredDir();
+  // Every vendored piece is one the magazine can show.
+  EXPECT_EQ(PlayAll(VendoredDir(), files, kVendoredKey), static_cast<int>(files.size()));
+}
+
+TEST_F(AnsiCorpus, SharedCorporaPlayCellForCellAsTheModelAndAsRecorded) {
+  const std::vector<std::string> files = CorpusFiles(SharedCorpusDir());
+  if (files.empty()) VLMA1_SKIP_OR_FAIL_MISSING("no shared ANSI corpus at " + SharedCorpusDir().string());
   // The corpus holds over a hundred pieces the magazine can show.
-  EXPECT_GT(played, 100);
+  EXPECT_GT(PlayAll(SharedCorpusDir(), files, ""), 100);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "ansi/ansi.h"
 #include "picture/picture.h"
 #include "platform_fixture.h"
+#include "snapshot_json.h"
 
 namespace vlma1 {
 namespace {
@@ -172,9 +173,7 @@ TEST_F(ViewerTest, VShowsThePiecesMiniature) {
   WritePiece(9, 40);
   UseScript("'v' snap:miniature 'x' esc");
   ViewAnsi(9);
-  std::ifstream json(workDir_ / "miniature.json");
-  const std::string text((std::istreambuf_iterator<char>(json)), {});
-  EXPECT_NE(text.find("\"mode\": 0"), std::string::npos) << text;
+  EXPECT_EQ(testing::ReadSnapshotJson(workDir_ / "miniature.json").at("mode"), 0);
   // "R1" in light grey at the top left: R is a full cell.
   std::ifstream raw(workDir_ / "miniature.raw", std::ios::binary);
   const std::string pixels((std::istreambuf_iterator<char>(raw)), {});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "e2e/run_vlma1.h"
+#include "snapshot_json.h"
 #include "shell/shell.h"
 
 namespace vlma1::testing {
@@ -47,7 +48,7 @@ TEST(Pieces, VShowsTheMiniatureAndTheMusicPlaysOnUnderneath) {
                            {{"VLMA1_AUDIO", "wav:music.wav"}});
   EXPECT_EQ(run.exitCode, 1);
   for (const char* name : {"opening-mini", "closing-mini"}) {
-    EXPECT_NE(run.SnapJson(name).find("\"mode\": 0"), std::string::npos) << name;
+    EXPECT_EQ(ParseSnapshotJson(run.SnapJson(name)).at("mode"), 0) << name;
     EXPECT_EQ(run.File(std::string(name) + ".raw").size(), 320u * 200u) << name;
   }
   EXPECT_NE(run.File("opening-mini.raw"), run.File("closing-mini.raw"));

@@ -22,6 +22,7 @@
 
 #include "e2e/run_vlma1.h"
 #include "e2e/tour.h"
+#include "require_all.h"
 
 namespace vlma1::testing {
 namespace {
@@ -89,8 +90,6 @@ std::set<std::string> PackageNames(const std::string& depends) {
   }
   return names;
 }
-
-bool OnPath(const std::string& program) { return RunCommand({"sh", "-c", "command -v " + program}).status == 0; }
 
 class PackageTest : public ::testing::Test {
  protected:
@@ -163,9 +162,11 @@ TEST_F(PackageTest, TheDebianPackageInstallsAReaderThatReadsItsIssueFromAnotherF
   ASSERT_GE(icon.size(), 24u) << "no icon named by Icon=";
   EXPECT_EQ(icon.substr(0, 8), "\x89PNG\r\n\x1a\n");
   EXPECT_EQ(icon.substr(12, 12), std::string("IHDR\0\0\0\x40\0\0\0\x40", 12)) << "not 64x64";
-  if (OnPath("desktop-file-validate")) {
+  if (FindProgram("desktop-file-validate")) {
     const Command valid = RunCommand({"desktop-file-validate", (usr / "share/applications/vlma1.desktop").string()});
     EXPECT_EQ(valid.status, 0) << valid.output;
+  } else if (RequireAll()) {
+    ADD_FAILURE() << RequiredNote("desktop-file-validate is not installed");
   }
 
   // The installed reader, from an empty folder, through the whole tour.

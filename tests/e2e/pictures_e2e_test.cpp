@@ -11,6 +11,7 @@
 #include <string>
 
 #include "e2e/run_vlma1.h"
+#include "snapshot_json.h"
 
 namespace vlma1::testing {
 namespace {
@@ -45,7 +46,7 @@ TEST(Pictures, EachPictureShowsInEveryModeAsTheDecoderDrawsIt) {
       const std::string shown = ReadAll(dir / ("shown-" + tag + ".raw"));
       EXPECT_EQ(shown.size(), static_cast<std::size_t>(kSizes[mode][0] * kSizes[mode][1]));
       EXPECT_TRUE(shown == ReadAll(dir / ("drawn-" + tag + ".raw")));
-      EXPECT_NE(ReadAll(dir / ("shown-" + tag + ".json")).find("\"mode\": " + std::to_string(mode)), std::string::npos);
+      EXPECT_EQ(ReadSnapshotJson(dir / ("shown-" + tag + ".json")).at("mode"), mode);
       EXPECT_NE(shown.find_first_not_of(shown[0]), std::string::npos) << "a blank screen";
     }
   }

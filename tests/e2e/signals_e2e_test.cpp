@@ -32,6 +32,7 @@
 #include "e2e/run_vlma1.h"
 #include "e2e/terminal_run.h"
 #include "e2e/virtual_display.h"
+#include "require_all.h"
 #include "test_module.h"
 
 namespace vlma1::testing {
@@ -337,10 +338,9 @@ TEST(SignalsE2e, HeadlessFromAnotherFolderAnEndSignalRemovesThePrivateFolderOfTh
   }
 }
 
-bool OnPath(const std::string& program) { return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0; }
 
 TEST(SignalsE2e, InAWindowAnEndSignalEndsTheRunWith128PlusNAndRemovesTheScreenFile) {
-  if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  if (!FindProgram("Xvfb")) VLMA1_SKIP_OR_FAIL_MISSING("Xvfb is not installed");
   const VirtualDisplay display;
   ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
   for (const EndSignal& c : {EndSignal{SIGTERM, "TERM"}, EndSignal{SIGUSR1, "USR1"}}) {

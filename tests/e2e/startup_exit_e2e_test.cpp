@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "e2e/run_vlma1.h"
+#include "snapshot_json.h"
 #include "shell/shell.h"
 
 namespace vlma1::testing {
@@ -84,6 +85,14 @@ TEST(CommandLine, NoArgumentOrAValidOptionStartsTheMagazine) {
   }
 }
 
+// The cursor a snapshot says is shown at `column`, `row`.
+void ExpectCursorAt(const Json& snapshot, int column, int row) {
+  const Json& cursor = snapshot.at("cursor");
+  EXPECT_EQ(cursor.at("column"), column) << snapshot;
+  EXPECT_EQ(cursor.at("row"), row) << snapshot;
+  EXPECT_EQ(cursor.at("visible"), true) << snapshot;
+}
+
 TEST(StartUp, SystemLinesStandUnderThePromptForOneSecond) {
   RunResult run = RunVlma1({"3"}, "wait:999 snap:system esc enter");
   std::string screen = run.SnapText("system");
@@ -122,7 +131,7 @@ TEST(Exit, EveryWayOutPutsTheDosScreenBack) {
     RunResult run = RunVlma1({"1"}, c.keys);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.SnapScreen("exit"), DosScreen("VLMA1 1"));
-    EXPECT_NE(run.SnapJson("exit").find("\"cursor\": {\"column\": 1, \"row\": 2, \"visible\": true"), std::string::npos);
+    ExpectCursorAt(ParseSnapshotJson(run.SnapJson("exit")), 1, 2);
     EXPECT_FALSE(run.Exists("1.tmp"));
     EXPECT_EQ(run.TraceLines("delete"), std::vector<std::string>{"delete 1.tmp"});
 
@@ -146,9 +155,11 @@ TEST(StartUp, ALongCommandLineMovesTheSystemLinesAndTheCursorsWayBack) {
   EXPECT_EQ(Line(run.SnapText("system"), 4), "■ Intel Pentium detected");
   EXPECT_EQ(Line(run.SnapText("system"), 5), "■ Running under: DOS 5.0");
   EXPECT_EQ(run.SnapScreen("exit").substr(0, 160), DosScreen("VLMA1 4 " + std::string(74, 'z')).substr(0, 160));
-  EXPECT_NE(run.SnapJson("exit").find("\"cursor\": {\"column\": 1, \"row\": 3, \"visible\": true"), std::string::npos);
+  ExpectCursorAt(ParseSnapshotJson(run.SnapJson("exit")), 1, 3);
 }
 
+// The one test of the snapshot JSON's exact text; every other test reads its
+// fields parsed (snapshot_json.h).
 TEST(Headless, SnapshotJsonHoldsEveryField) {
   RunResult run = RunVlma1({}, "snap:menu esc enter");
   EXPECT_EQ(run.SnapJson("menu"),
@@ -211,7 +222,7 @@ TEST(Headless, TimedSnapshotsCatchTheFadeInProgress) {
   // 1000 ms of system lines, then FadeOut(10): 31 passes done at 1310 ms.
   RunResult run = RunVlma1({}, "wait:1315 snap:mid esc enter");
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.SnapJson("mid").find("\"time\": 1315"), std::string::npos);
+  EXPECT_EQ(ParseSnapshotJson(run.SnapJson("mid")).at("time"), 1315);
   EXPECT_NE(run.SnapText("mid").find("Pentium"), std::string::npos);
 }
 

@@ -19,7 +19,8 @@
 // loaded at run time for that, so the tests need no X11 link. Every wait
 // looks again and again for the event it needs (e2e/poll.h): the program runs
 // in real time here, so a slow machine only makes the waits take more looks.
-// Tests are skipped where Xvfb is missing.
+// Tests are skipped where Xvfb is missing, and fail then under VLMA1_REQUIRE_ALL=1
+// (require_all.h).
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -55,6 +56,7 @@
 #include "platform/platform.h"
 #include "platform/png_writer.h"
 #include "program_state.h"
+#include "require_all.h"
 #include "test_gif.h"
 
 // Xlib last: it defines macros such as None and Status.
@@ -85,16 +87,6 @@ extern "C" int poll(struct pollfd* fds, nfds_t count, int timeout) {
 
 namespace vlma1::testing {
 namespace {
-
-std::optional<std::filesystem::path> FindProgram(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
-  for (std::string folder; std::getline(folders, folder, ':');) {
-    std::filesystem::path candidate = std::filesystem::path(folder) / name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return std::nullopt;
-}
 
 std::string ReadWhole(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -676,7 +668,7 @@ class WindowedRun {
 class WindowE2e : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!FindProgram("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    if (!FindProgram("Xvfb")) VLMA1_SKIP_OR_FAIL_MISSING("Xvfb is not installed");
     display_ = std::make_unique<VirtualDisplay>();
     ASSERT_FALSE(display_->Name().empty()) << "Xvfb did not start";
   }
@@ -1086,7 +1078,7 @@ void KeepScreenshot(const std::string& name, const Image& screen) {
 // magazine's first menu (text, 720x400) and a test picture in a 320x200 and a
 // 640x480 graphics mode; Alt+Enter is no key for either program.
 TEST_F(WindowE2e, AltEnterShowsTheWhole4To3PictureOnTheWholeScreenAndBringsTheWindowBack) {
-  if (!FindProgram("openbox")) GTEST_SKIP() << "openbox is not installed";
+  if (!FindProgram("openbox")) VLMA1_SKIP_OR_FAIL_MISSING("openbox is not installed");
   RunResult headless = RunVlma1({}, "snap:menu esc");
   const std::optional<Image> menu = ReadPng(headless.dir / "menu.png");
   ASSERT_TRUE(menu.has_value());

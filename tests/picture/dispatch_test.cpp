@@ -7,6 +7,7 @@
 #include "ansi/ansi.h"
 #include "picture/picture.h"
 #include "platform_fixture.h"
+#include "snapshot_json.h"
 #include "test_gif.h"
 
 namespace vlma1 {
@@ -35,10 +36,8 @@ class DispatchTest : public testing::PlatformTest {
   int ModeShown(int item) {
     UseScript("snap:shown enter");
     ShowVgaItem(static_cast<std::uint8_t>(item));
-    std::ifstream json(workDir_ / "shown.json");
-    const std::string text((std::istreambuf_iterator<char>(json)), {});
-    const std::size_t at = text.find("\"mode\": ");
-    return at == std::string::npos ? -1 : text[at + 8] - '0';
+    const testing::Json json = testing::ReadSnapshotJson(workDir_ / "shown.json");
+    return json.contains("mode") && json.at("mode").is_number_integer() ? json.at("mode").get<int>() : -1;
   }
 };
 

@@ -1,5 +1,8 @@
-// Our GIF decoder against giflib over the outside corpus (VLMA1_CORPORA/gif,
-// else ../shared/corpora/gif beside the source tree; skipped when absent).
+// Our GIF decoder against giflib over outside GIF files: those vendored in
+// tests/data/gif (always there; tests Vendored/...), and the shared corpus
+// (VLMA1_CORPORA/gif, else ../shared/corpora/gif beside the source tree;
+// tests SharedCorpora/..., skipped when it is absent, a failure then under
+// VLMA1_REQUIRE_ALL=1).
 //   - A file giflib reads whole (DGifSlurp) shows, in the smallest mode that
 //     holds it and again in 320x200, exactly giflib's pixels of its first
 //     image wherever the image and the screen overlap.
@@ -25,6 +28,7 @@
 
 #include "picture/picture.h"
 #include "platform_fixture.h"
+#include "require_all.h"
 
 namespace vlma1 {
 namespace {
@@ -32,7 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct OwnReading {
-  std::string_view file;  // relative to the corpus folder
+  std::string_view file;  // relative to its corpus folder
   std::string_view reason;
 };
 
@@ -43,23 +47,32 @@ struct OwnReading {
 // zero-length block) come up only in files that giflib refuses.
 constexpr std::array<OwnReading, 0> kOurOwnReading{};
 
-fs::path CorpusDir() {
+fs::path VendoredDir() { return fs::path(VLMA1_SOURCE_DIR) / "tests" / "data" / "gif"; }
+
+fs::path SharedCorpusDir() {
   if (const char* dir = std::getenv("VLMA1_CORPORA"); dir != nullptr && *dir != '\0') return fs::path(dir) / "gif";
   return fs::path(VLMA1_SOURCE_DIR) / ".." / "shared" / "corpora" / "gif";
 }
 
-// The corpus files relative to its folder, sorted; one empty name stands for
-// an absent corpus, so that the test can say it skipped.
-std::vector<std::string> CorpusFiles() {
-  const fs::path dir = CorpusDir();
-  std::vector<std::string> files;
+// One file of a corpus: its folder and its name relative to that folder. An
+// empty name stands for a corpus that is not there, so that the test can say so.
+struct CorpusFile {
+  fs::path dir;
+  std::string name;
+};
+
+// gtest names a failing file by this.
+void PrintTo(const CorpusFile& file, std::ostream* out) { *out << (file.dir / file.name); }
+
+std::vector<CorpusFile> CorpusFiles(const fs::path& dir) {
+  std::vector<CorpusFile> files;
   if (fs::is_directory(dir)) {
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-      if (entry.is_regular_file() && entry.path().extension() == ".gif") files.push_back(fs::relative(entry.path(), dir).string());
+      if (entry.is_regular_file() && entry.path().extension() == ".gif") files.push_back({dir, fs::relative(entry.path(), dir).string()});
     }
   }
-  std::sort(files.begin(), files.end());
-  if (files.empty()) files.emplace_back();
+  std::sort(files.begin(), files.end(), [](const CorpusFile& a, const CorpusFile& b) { return a.name < b.name; });
+  if (files.empty()) files.push_back({dir, {}});
   return files;
 }
 
@@ -118,7 +131,7 @@ constexpr int kKnownStatuses[] = {0, kGifNoStream, kGifNotGif, kGifNoGlobalColou
 
 bool IsKnownStatus(int status) { return std::find(std::begin(kKnownStatuses), std::end(kKnownStatuses), status) != std::end(kKnownStatuses); }
 
-class GifCorpus : public testing::PlatformTest, public ::testing::WithParamInterface<std::string> {
+class GifCorpus : public testing::PlatformTest, public ::testing::WithParamInterface<CorpusFile> {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
@@ -164,11 +177,13 @@ void ExpectSamePixels(const GiflibImage& expected) {
 }
 
 TEST_P(GifCorpus, ShowsGiflibsPixelsOrEndsCleanly) {
-  if (GetParam().empty()) GTEST_SKIP() << "no GIF corpus at " << CorpusDir();
-  const std::vector<std::uint8_t> bytes = ReadFile(CorpusDir() / GetParam());
+  const CorpusFile& file = GetParam();
+  if (file.name.empty() && file.dir == VendoredDir()) FAIL() << "no vendored GIF files at " << file.dir;
+  if (file.name.empty()) VLMA1_SKIP_OR_FAIL_MISSING("no shared GIF corpus at " + file.dir.string());
+  const std::vector<std::uint8_t> bytes = ReadFile(file.dir / file.name);
   const std::optional<GiflibImage> expected = GiflibFirstImage(bytes);
   const bool ownReading = std::any_of(kOurOwnReading.begin(), kOurOwnReading.end(),
-                                      [&](const OwnReading& entry) { return entry.file == GetParam(); });
+                                      [&](const OwnReading& entry) { return entry.file == file.name; });
 
   for (const int mode : {-1, 0}) {
     SCOPED_TRACE(mode < 0 ? "in the smallest mode that holds it" : "in 320x200");
@@ -184,14 +199,15 @@ TEST_P(GifCorpus, ShowsGiflibsPixelsOrEndsCleanly) {
   }
 }
 
-std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
-  if (info.param.empty()) return "absent";
+std::string TestName(const ::testing::TestParamInfo<CorpusFile>& info) {
+  if (info.param.name.empty()) return "absent";
   std::string name;
-  for (const char c : info.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  for (const char c : info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, GifCorpus, ::testing::ValuesIn(CorpusFiles()), TestName);
+INSTANTIATE_TEST_SUITE_P(Vendored, GifCorpus, ::testing::ValuesIn(CorpusFiles(VendoredDir())), TestName);
+INSTANTIATE_TEST_SUITE_P(SharedCorpora, GifCorpus, ::testing::ValuesIn(CorpusFiles(SharedCorpusDir())), TestName);
 
 }  // namespace
 }  // namespace vlma1

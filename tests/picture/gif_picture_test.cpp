@@ -8,6 +8,7 @@
 
 #include "picture/picture.h"
 #include "platform_fixture.h"
+#include "snapshot_json.h"
 #include "test_gif.h"
 
 namespace vlma1 {
@@ -313,9 +314,7 @@ TEST_F(GifPictureTest, AMissingArchiveShowsNothingAndEnterStillReturns) {
   UseScript("snap:blank esc");
   ShowGif(1, 0, "NOSUCH");  // looked for as NOSUCH.gif
   EXPECT_FALSE(Graphics.active);
-  std::ifstream json(workDir_ / "blank.json");
-  std::string text((std::istreambuf_iterator<char>(json)), {});
-  EXPECT_NE(text.find("\"width\": 640"), std::string::npos);
+  EXPECT_EQ(testing::ReadSnapshotJson(workDir_ / "blank.json").at("width"), 640);
 }
 
 TEST_F(GifPictureTest, FileNamesWithoutADotGetTheGifExtension) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform_fixture.h"
+#include "snapshot_json.h"
 
 namespace vlma1 {
 namespace {
@@ -607,10 +608,12 @@ TEST_F(GraphicsTest, ASnapshotInGraphicsWritesThePictureTheIndexesThePaletteAndT
   EXPECT_TRUE(std::equal(pal.begin(), pal.end(), Video.dac.begin(), [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }));
   EXPECT_EQ(pal.substr(40 * 3, 3), std::string("\x0A\x14\x1E"));
 
-  const std::string json = ReadWhole(workDir_ / "pic.json");
-  for (const char* field : {"\"mode\": 1,", "\"width\": 640,", "\"height\": 400,", "\"position\": {\"x\": 123, \"y\": 45}", "\"time\": "}) {
-    EXPECT_NE(json.find(field), std::string::npos) << field << " in " << json;
-  }
+  const testing::Json json = testing::ReadSnapshotJson(workDir_ / "pic.json");
+  EXPECT_EQ(json.at("mode"), 1);
+  EXPECT_EQ(json.at("width"), 640);
+  EXPECT_EQ(json.at("height"), 400);
+  EXPECT_EQ(json.at("position"), (testing::Json{{"x", 123}, {"y", 45}}));
+  EXPECT_TRUE(json.at("time").is_number_unsigned()) << json;
   // None of the text snapshot's files.
   for (const char* name : {"pic.txt", "pic.scr"}) EXPECT_FALSE(std::filesystem::exists(workDir_ / name)) << name;
 
@@ -618,7 +621,7 @@ TEST_F(GraphicsTest, ASnapshotInGraphicsWritesThePictureTheIndexesThePaletteAndT
   CloseGraph();
   WriteSnapshot("text");
   EXPECT_TRUE(std::filesystem::exists(workDir_ / "text.scr"));
-  EXPECT_NE(ReadWhole(workDir_ / "text.json").find("\"mode\": \"text\""), std::string::npos);
+  EXPECT_EQ(testing::ReadSnapshotJson(workDir_ / "text.json").at("mode"), "text");
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // Checks graphics mode in the terminal: the protocol VLMA1_TERM_GRAPHICS and
 // the environment choose; the 4:3 fitting of the picture in cells of either
-// shape; symbols that replay, in a small virtual terminal, to the DAC's
+// shape; symbols that replay, in libvterm, to the DAC's
 // colours in 24-bit SGR (or xterm's 256) with no other control and only
 // block glyphs; sixel pictures decoded back to their size, shape and
 // colours; kitty pictures; a frame sent only when its version, mode or DAC
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/libvterm_terminal.h"
 #include "platform_fixture.h"
 
 namespace vlma1 {
@@ -30,25 +31,10 @@ namespace {
 
 using testing::PlatformTest;
 
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-  bool operator==(const Rgb&) const = default;
-  auto operator<=>(const Rgb&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << "rgb(" << c.r << "," << c.g << "," << c.b << ")"; }
-
-Rgb Xterm256(int index) {
-  static constexpr int kLevels[] = {0, 95, 135, 175, 215, 255};
-  if (index >= 232) {
-    const int grey = 8 + 10 * (index - 232);
-    return {grey, grey, grey};
-  }
-  const int cube = index - 16;
-  return {kLevels[cube / 36], kLevels[cube / 6 % 6], kLevels[cube % 6]};
-}
-
-int Distance(Rgb a, Rgb b) { return (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b); }
+using testing::Distance;
+using testing::LibvtermTerminal;
+using testing::Rgb;
+using testing::Xterm256;
 
 // The colour the monitor shows for DAC entry `entry`.
 Rgb DacColour(const DacPalette& dac, int entry) {
@@ -63,194 +49,11 @@ const std::set<char32_t>& BlockGlyphs() {
   return glyphs;
 }
 
-// ---------------------------------------------------------------------------
-// A virtual terminal for what the painters send: CUP, SGR 0/5/25/38/48, ED 2,
-// DECTCEM, DECSCUSR and UTF-8 text on the screen; sixel (DCS) and kitty (APC)
-// pictures collected whole. Anything else is a problem.
-
-struct VtCell {
-  char32_t glyph = U' ';
-  std::optional<Rgb> foreground;
-  std::optional<Rgb> background;
-  std::optional<int> foregroundIndex;
-  std::optional<int> backgroundIndex;
-};
-
-struct VtPicture {
-  char kind;  // 'P' sixel, '_' kitty
-  int column;
-  int row;
-  std::string body;  // between ESC P / ESC _ and ESC backslash
-};
-
-class VirtualTerminal {
- public:
-  VirtualTerminal(int columns, int rows) : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(columns * rows)) {}
-
-  void Replay(std::string_view bytes) {
-    pictures.clear();
-    clears = 0;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-      const auto byte = static_cast<unsigned char>(bytes[i]);
-      if (byte == 0x1B) {
-        i = Escape(bytes, i);
-      } else if (byte < 0x20 || byte == 0x7F) {
-        problems.push_back("control byte " + std::to_string(byte));
-        ++i;
-      } else {
-        i = Text(bytes, i);
-      }
-    }
-  }
-
-  const VtCell& At(int column, int row) const { return cells_[static_cast<std::size_t>(row * columns_ + column)]; }
-
-  // The colours a cell shows: the foreground unless the glyph is a space,
-  // the background unless it is a full block.
-  std::set<Rgb> Shown(int column, int row) const {
-    const VtCell& cell = At(column, row);
-    std::set<Rgb> colours;
-    if (cell.glyph != U' ' && cell.foreground) colours.insert(*cell.foreground);
-    if (cell.glyph != U'\u2588' && cell.background) colours.insert(*cell.background);
-    return colours;
-  }
-
-  std::u32string RowText(int row) const {
-    std::u32string text;
-    for (int column = 0; column < columns_; ++column) text += At(column, row).glyph;
-    return text;
-  }
-
-  std::vector<std::string> problems;
-  std::vector<VtPicture> pictures;
-  std::set<char32_t> glyphsWritten;
-  int clears = 0;
-  int cellsWritten = 0;
-  bool cursorVisible = true;
-  bool sawTrueColour = false;
-  bool sawIndexed = false;
-
- private:
-  std::size_t Text(std::string_view bytes, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (extra < 0 || i + static_cast<std::size_t>(extra) >= bytes.size()) {
-      problems.push_back("bad UTF-8");
-      return i + 1;
-    }
-    char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) c = (c << 6) | (static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]) & 0x3F);
-    if (c >= 0x80 && c <= 0x9F) problems.push_back("C1 control");
-    if (pendingWrap_) {
-      problems.push_back("text relied on an automatic wrap");
-      pendingWrap_ = false;
-      column_ = 0;
-      row_ = std::min(row_ + 1, rows_ - 1);
-    }
-    VtCell& cell = cells_[static_cast<std::size_t>(row_ * columns_ + column_)];
-    cell = VtCell{c, fg_, bg_, fgIndex_, bgIndex_};
-    glyphsWritten.insert(c);
-    ++cellsWritten;
-    if (column_ + 1 < columns_) {
-      ++column_;
-    } else {
-      pendingWrap_ = true;
-    }
-    return i + 1 + static_cast<std::size_t>(extra);
-  }
-
-  std::size_t Escape(std::string_view bytes, std::size_t i) {
-    if (i + 1 >= bytes.size()) {
-      problems.push_back("lone ESC");
-      return i + 1;
-    }
-    const char kind = bytes[i + 1];
-    if (kind == 'P' || kind == '_') {
-      const std::size_t end = bytes.find("\x1b\\", i + 2);
-      if (end == std::string_view::npos) {
-        problems.push_back("unfinished string");
-        return bytes.size();
-      }
-      pictures.push_back({kind, column_, row_, std::string(bytes.substr(i + 2, end - i - 2))});
-      return end + 2;
-    }
-    if (kind != '[') {
-      problems.push_back(std::string("ESC ") + kind);
-      return i + 2;
-    }
-    std::size_t j = i + 2;
-    const bool isPrivate = j < bytes.size() && bytes[j] == '?';
-    if (isPrivate) ++j;
-    std::vector<int> p;
-    std::string number;
-    for (; j < bytes.size() && ((bytes[j] >= '0' && bytes[j] <= '9') || bytes[j] == ';'); ++j) {
-      if (bytes[j] == ';') {
-        p.push_back(number.empty() ? 0 : std::stoi(number));
-        number.clear();
-      } else {
-        number += bytes[j];
-      }
-    }
-    if (!number.empty() || !p.empty()) p.push_back(number.empty() ? 0 : std::stoi(number));
-    const bool space = j < bytes.size() && bytes[j] == ' ';
-    if (space) ++j;
-    if (j >= bytes.size()) {
-      problems.push_back("unfinished CSI");
-      return j;
-    }
-    const char final = bytes[j];
-    auto param = [&](std::size_t k, int fallback) { return k < p.size() && p[k] != 0 ? p[k] : fallback; };
-    if (isPrivate && p == std::vector<int>{25} && (final == 'h' || final == 'l')) {
-      cursorVisible = final == 'h';
-    } else if (space && final == 'q' && !isPrivate) {
-      // DECSCUSR: the text painter's cursor shape.
-    } else if (!isPrivate && !space && final == 'H') {
-      row_ = std::clamp(param(0, 1), 1, rows_) - 1;
-      column_ = std::clamp(param(1, 1), 1, columns_) - 1;
-      pendingWrap_ = false;
-    } else if (!isPrivate && !space && final == 'J' && param(0, 0) == 2) {
-      for (VtCell& cell : cells_) cell = VtCell{U' ', std::nullopt, bg_, std::nullopt, bgIndex_};
-      ++clears;
-    } else if (!isPrivate && !space && final == 'm') {
-      Sgr(p);
-    } else {
-      problems.push_back(std::string("CSI ") + final);
-    }
-    return j + 1;
-  }
-
-  void Sgr(std::vector<int> p) {
-    if (p.empty()) p.push_back(0);
-    for (std::size_t k = 0; k < p.size(); ++k) {
-      if (p[k] == 0) {
-        fg_ = bg_ = std::nullopt;
-        fgIndex_ = bgIndex_ = std::nullopt;
-      } else if (p[k] == 5 || p[k] == 25) {
-      } else if ((p[k] == 38 || p[k] == 48) && k + 4 < p.size() && p[k + 1] == 2) {
-        (p[k] == 38 ? fg_ : bg_) = Rgb{p[k + 2], p[k + 3], p[k + 4]};
-        (p[k] == 38 ? fgIndex_ : bgIndex_) = std::nullopt;
-        sawTrueColour = true;
-        k += 4;
-      } else if ((p[k] == 38 || p[k] == 48) && k + 2 < p.size() && p[k + 1] == 5) {
-        if (p[k + 2] < 16 || p[k + 2] > 255) problems.push_back("colour index " + std::to_string(p[k + 2]));
-        (p[k] == 38 ? fg_ : bg_) = Xterm256(p[k + 2]);
-        (p[k] == 38 ? fgIndex_ : bgIndex_) = p[k + 2];
-        sawIndexed = true;
-        k += 2;
-      } else {
-        problems.push_back("SGR " + std::to_string(p[k]));
-      }
-    }
-  }
-
-  int columns_, rows_;
-  std::vector<VtCell> cells_;
-  int column_ = 0, row_ = 0;
-  bool pendingWrap_ = false;
-  std::optional<Rgb> fg_, bg_;
-  std::optional<int> fgIndex_, bgIndex_;
-};
+// libvterm as the terminal (platform/libvterm_terminal.h), taking only what
+// the picture painters send: CUP, SGR 0/5/25/38/48, ED 2, DECTCEM, DECSCUSR
+// and UTF-8 text on the screen, sixel (DCS) and kitty (APC) pictures
+// collected whole. Anything else, relative cursor moves too, is a problem.
+LibvtermTerminal PictureTerminal(int columns, int rows) { return LibvtermTerminal(columns, rows, testing::CursorMoves::CupOnly); }
 
 // ---------------------------------------------------------------------------
 // A sixel decoder: raster attributes, RGB colour registers (percentages),
@@ -530,14 +333,14 @@ TEST_F(TerminalGraphicsTest, SymbolsShowTheDacColoursIn24BitSgrWithBlockGlyphsOn
   FillHalves(1, 2);
   TerminalGraphicsPainter painter(GraphicsProtocol::Symbols, ColourDepth::TrueColour);
   painter.Resize({80, 25}, {});
-  VirtualTerminal vt(80, 25);
+  LibvtermTerminal vt = PictureTerminal(80, 25);
   vt.Replay(painter.Paint(Graphics, Video.dac));
   EXPECT_TRUE(vt.problems.empty()) << vt.problems.front();
   EXPECT_TRUE(vt.pictures.empty());
   EXPECT_TRUE(vt.sawTrueColour);
   EXPECT_FALSE(vt.sawIndexed);
   EXPECT_EQ(vt.clears, 1);
-  EXPECT_FALSE(vt.cursorVisible);
+  EXPECT_FALSE(vt.CursorVisible());
   for (char32_t glyph : vt.glyphsWritten) EXPECT_TRUE(BlockGlyphs().contains(glyph)) << "U+" << std::hex << static_cast<int>(glyph);
 
   // 67 columns from column 6; the halves meet in column 6 + 33.
@@ -569,7 +372,7 @@ TEST_F(TerminalGraphicsTest, NoPixelOrDacValueBecomesAControlByte) {
   for (const ColourDepth depth : {ColourDepth::TrueColour, ColourDepth::Xterm256}) {
     TerminalGraphicsPainter painter(GraphicsProtocol::Symbols, depth);
     painter.Resize({137, 41}, {});
-    VirtualTerminal vt(137, 41);
+    LibvtermTerminal vt = PictureTerminal(137, 41);
     const std::string bytes = painter.Paint(Graphics, Video.dac);
     vt.Replay(bytes);
     EXPECT_TRUE(vt.problems.empty()) << vt.problems.front();
@@ -588,7 +391,7 @@ TEST_F(TerminalGraphicsTest, XtermColoursStandForTheDacIn256ColourMode) {
   FillHalves(1, 2);
   TerminalGraphicsPainter painter(GraphicsProtocol::Symbols, ColourDepth::Xterm256);
   painter.Resize({80, 25}, {});
-  VirtualTerminal vt(80, 25);
+  LibvtermTerminal vt = PictureTerminal(80, 25);
   vt.Replay(painter.Paint(Graphics, Video.dac));
   EXPECT_TRUE(vt.problems.empty()) << vt.problems.front();
   EXPECT_TRUE(vt.sawIndexed);
@@ -609,7 +412,7 @@ TEST_F(TerminalGraphicsTest, OnlyAChangedFrameIsSentAndOnlyItsChangedCells) {
   FillHalves(1, 4);
   TerminalGraphicsPainter painter(GraphicsProtocol::Symbols, ColourDepth::TrueColour);
   painter.Resize({80, 25}, {});
-  VirtualTerminal vt(80, 25);
+  LibvtermTerminal vt = PictureTerminal(80, 25);
   vt.Replay(painter.Paint(Graphics, Video.dac));
   EXPECT_EQ(painter.Paint(Graphics, Video.dac), "") << "an unchanged frame sends nothing";
 
@@ -638,7 +441,7 @@ TEST_F(TerminalGraphicsTest, OnlyAChangedFrameIsSentAndOnlyItsChangedCells) {
   StartGraphics(1);
   EXPECT_NE(painter.Paint(Graphics, Video.dac), "");
   painter.Resize({100, 30}, {});
-  VirtualTerminal big(100, 30);
+  LibvtermTerminal big = PictureTerminal(100, 30);
   big.Replay(painter.Paint(Graphics, Video.dac));
   EXPECT_EQ(big.clears, 1);
   EXPECT_EQ(big.cellsWritten, 80 * 30);
@@ -650,7 +453,7 @@ TEST_F(TerminalGraphicsTest, LeavingGraphicsRepaintsTheWholeTextScreen) {
   TerminalGraphicsPainter pictures(GraphicsProtocol::Symbols, ColourDepth::TrueColour);
   text.Resize({80, 25});
   pictures.Resize({80, 25}, {});
-  VirtualTerminal vt(80, 25);
+  LibvtermTerminal vt = PictureTerminal(80, 25);
   Poke(1, 1, "before", 0x1E);
   vt.Replay(PaintTerminal(text, pictures, Video, Graphics));
   EXPECT_EQ(PaintTerminal(text, pictures, Video, Graphics), "");
@@ -698,11 +501,11 @@ TEST_F(TerminalGraphicsTest, SixelPicturesAreFourByThreeAtTheTerminalsPixelSizeI
   PutPixel(0, 0, 3);  // one pixel, stretched to a block of its own
   TerminalGraphicsPainter painter(GraphicsProtocol::Sixel, ColourDepth::TrueColour);
   painter.Resize({80, 25}, {720, 400});  // 9x16 cells
-  VirtualTerminal vt(80, 25);
+  LibvtermTerminal vt = PictureTerminal(80, 25);
   vt.Replay(painter.Paint(Graphics, Video.dac));
   EXPECT_TRUE(vt.problems.empty()) << vt.problems.front();
   ASSERT_EQ(vt.pictures.size(), 1u);
-  const VtPicture& sixel = vt.pictures[0];
+  const testing::VtPicture& sixel = vt.pictures[0];
   EXPECT_EQ(sixel.kind, 'P');
   EXPECT_EQ(sixel.column, 11);  // 57 columns, centred
   EXPECT_EQ(sixel.row, 0);
@@ -744,7 +547,7 @@ TEST_F(TerminalGraphicsTest, KittyPicturesCoverTheirCellsWithTheModesPixels) {
   FillHalves(1, 2);
   TerminalGraphicsPainter painter(GraphicsProtocol::Kitty, ColourDepth::TrueColour);
   painter.Resize({80, 25}, {});
-  VirtualTerminal vt(80, 25);
+  LibvtermTerminal vt = PictureTerminal(80, 25);
   vt.Replay(painter.Paint(Graphics, Video.dac));
   EXPECT_TRUE(vt.problems.empty()) << vt.problems.front();
   ASSERT_FALSE(vt.pictures.empty());
@@ -752,7 +555,7 @@ TEST_F(TerminalGraphicsTest, KittyPicturesCoverTheirCellsWithTheModesPixels) {
   EXPECT_EQ(keys["a"], "d") << "a clear deletes what kitty showed";
   std::string data;
   std::optional<std::map<std::string, std::string>> image;
-  for (const VtPicture& command : vt.pictures) {
+  for (const testing::VtPicture& command : vt.pictures) {
     keys = KittyKeys(command.body);
     if (keys["a"] == "T") {
       image = keys;

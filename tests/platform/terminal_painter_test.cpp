@@ -1,6 +1,7 @@
-// Checks the terminal painter by replaying its bytes into a small virtual
-// terminal and comparing the cells the terminal then shows (glyph, colours,
-// blink) with what video memory and the DAC say: the first frame draws every
+// Checks the terminal painter by replaying its bytes into libvterm
+// (platform/libvterm_terminal.h, which also holds every sequence against
+// what a painter may send) and comparing the cells the terminal then shows
+// (glyph, colours, blink) with what video memory and the DAC say: the first frame draws every
 // cell, later frames only the cells whose look changed as the eye sees it
 // (blanks by their background, full blocks by their foreground), styles go
 // out only where they change, cursor moves are the shortest and short gaps
@@ -23,256 +24,18 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/libvterm_terminal.h"
 #include "platform/text_renderer.h"
 #include "platform/video.h"
 
 namespace vlma1 {
 namespace {
 
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-  bool operator==(const Rgb&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << "rgb(" << c.r << "," << c.g << "," << c.b << ")"; }
-
-// The xterm 256-colour table above the 16 system colours, as xterm defines it.
-Rgb Xterm256(int index) {
-  static constexpr int kLevels[] = {0, 95, 135, 175, 215, 255};
-  if (index >= 232) {
-    const int grey = 8 + 10 * (index - 232);
-    return {grey, grey, grey};
-  }
-  const int cube = index - 16;
-  return {kLevels[cube / 36], kLevels[cube / 6 % 6], kLevels[cube % 6]};
-}
-
-int Distance(Rgb a, Rgb b) { return (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b); }
-
-// ---------------------------------------------------------------------------
-// A virtual terminal that understands what a terminal painter may send (CUP,
-// CUU, CUD, CUF, CUB, CNL, CPL, CHA, SGR 0/1/5/7/22/25/27/38/48, ED 2,
-// DECTCEM, DECSCUSR, UTF-8 text) and notes every other byte or sequence as a
-// problem, as it does a move whose outcome terminals disagree on: any but
-// CUP while a wrap is pending.
-
-struct VtCell {
-  char32_t glyph = U' ';
-  std::optional<Rgb> foreground;  // unset: the terminal's default
-  std::optional<Rgb> background;
-  std::optional<int> foregroundIndex;  // the xterm index, when set by 38;5
-  std::optional<int> backgroundIndex;
-  bool blink = false;
-};
-
-class VirtualTerminal {
- public:
-  VirtualTerminal(int columns, int rows) : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(columns * rows)) {}
-
-  void Replay(std::string_view bytes) {
-    written.clear();
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-      const auto byte = static_cast<unsigned char>(bytes[i]);
-      if (byte == 0x1B) {
-        i = Sequence(bytes, i);
-      } else if (byte < 0x20 || byte == 0x7F) {
-        problems.push_back("control byte " + std::to_string(byte));
-        ++i;
-      } else {
-        i = Text(bytes, i);
-      }
-    }
-  }
-
-  void SetCursor(int column, int row) {
-    cursorColumn = column;
-    cursorRow = row;
-  }
-
-  const VtCell& At(int column, int row) const { return cells_[static_cast<std::size_t>(row * columns_ + column)]; }
-  std::u32string RowText(int row) const {
-    std::u32string text;
-    for (int column = 0; column < columns_; ++column) text += At(column, row).glyph;
-    return text;
-  }
-
-  std::vector<std::string> problems;
-  std::vector<int> written;  // cell indices written by the last replay, in order
-  int sgrSequences = 0;
-  int redundantSgrParameters = 0;  // SGR parameters that changed nothing
-  int styleChanges = 0;            // written cells whose pen differs from the cell written before
-  bool sawTrueColour = false;
-  bool sawIndexed = false;
-  bool cursorVisible = true;
-  std::optional<int> cursorShape;
-  int cursorColumn = 0;
-  int cursorRow = 0;
-
- private:
-  struct Pen {
-    std::optional<Rgb> foreground, background;
-    std::optional<int> foregroundIndex, backgroundIndex;
-    bool bold = false, blink = false, reverse = false;
-    bool unknown = true;  // the terminal's pen before the first SGR 0
-    bool operator==(const Pen&) const = default;
-  };
-  static Pen Reset() {
-    Pen pen;
-    pen.unknown = false;
-    return pen;
-  }
-
-  std::size_t Text(std::string_view bytes, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (extra < 0 || i + static_cast<std::size_t>(extra) >= bytes.size()) {
-      problems.push_back("bad UTF-8");
-      return i + 1;
-    }
-    char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) c = (c << 6) | (static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]) & 0x3F);
-    if (c >= 0x80 && c <= 0x9F) problems.push_back("C1 control");
-    Put(c);
-    return i + 1 + static_cast<std::size_t>(extra);
-  }
-
-  void Put(char32_t c) {
-    if (pendingWrap_) {
-      problems.push_back("text relied on an automatic wrap");
-      pendingWrap_ = false;
-      cursorColumn = 0;
-      cursorRow = std::min(cursorRow + 1, rows_ - 1);
-    }
-    VtCell& cell = cells_[static_cast<std::size_t>(cursorRow * columns_ + cursorColumn)];
-    cell.glyph = c;
-    cell.foreground = pen_.reverse ? pen_.background : pen_.foreground;
-    cell.background = pen_.reverse ? pen_.foreground : pen_.background;
-    cell.foregroundIndex = pen_.foregroundIndex;
-    cell.backgroundIndex = pen_.backgroundIndex;
-    cell.blink = pen_.blink;
-    if (!lastWritten_ || !(*lastWritten_ == pen_)) ++styleChanges;
-    lastWritten_ = pen_;
-    written.push_back(cursorRow * columns_ + cursorColumn);
-    if (cursorColumn + 1 < columns_) {
-      ++cursorColumn;
-    } else {
-      pendingWrap_ = true;
-    }
-  }
-
-  std::size_t Sequence(std::string_view bytes, std::size_t i) {
-    if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {
-      problems.push_back("ESC not starting a CSI");
-      return i + 1;
-    }
-    std::size_t j = i + 2;
-    const bool isPrivate = j < bytes.size() && bytes[j] == '?';
-    if (isPrivate) ++j;
-    std::vector<int> parameters;
-    std::string number;
-    for (; j < bytes.size() && ((bytes[j] >= '0' && bytes[j] <= '9') || bytes[j] == ';'); ++j) {
-      if (bytes[j] == ';') {
-        parameters.push_back(number.empty() ? 0 : std::stoi(number));
-        number.clear();
-      } else {
-        number += bytes[j];
-      }
-    }
-    if (!number.empty() || !parameters.empty()) parameters.push_back(number.empty() ? 0 : std::stoi(number));
-    const bool space = j < bytes.size() && bytes[j] == ' ';
-    if (space) ++j;
-    if (j >= bytes.size()) {
-      problems.push_back("unfinished CSI");
-      return j;
-    }
-    Dispatch(isPrivate, space, parameters, bytes[j]);
-    return j + 1;
-  }
-
-  void Dispatch(bool isPrivate, bool space, const std::vector<int>& p, char final) {
-    auto param = [&](std::size_t k, int fallback) { return k < p.size() && p[k] != 0 ? p[k] : fallback; };
-    if (isPrivate && final == 'h' && p == std::vector<int>{25}) {
-      cursorVisible = true;
-    } else if (isPrivate && final == 'l' && p == std::vector<int>{25}) {
-      cursorVisible = false;
-    } else if (isPrivate) {
-      problems.push_back(std::string("private mode ") + final);
-    } else if (space && final == 'q') {
-      cursorShape = param(0, 0);
-    } else if (space) {
-      problems.push_back(std::string("intermediate sequence ") + final);
-    } else if (final == 'H') {
-      cursorRow = std::clamp(param(0, 1), 1, rows_) - 1;
-      cursorColumn = std::clamp(param(1, 1), 1, columns_) - 1;
-      pendingWrap_ = false;
-    } else if (final >= 'A' && final <= 'G') {
-      if (pendingWrap_) problems.push_back(std::string("relative move ") + final + " with a wrap pending");
-      const int count = param(0, 1);
-      if (final == 'A' || final == 'F') cursorRow = std::max(cursorRow - count, 0);
-      if (final == 'B' || final == 'E') cursorRow = std::min(cursorRow + count, rows_ - 1);
-      if (final == 'C') cursorColumn = std::min(cursorColumn + count, columns_ - 1);
-      if (final == 'D') cursorColumn = std::max(cursorColumn - count, 0);
-      if (final == 'E' || final == 'F') cursorColumn = 0;
-      if (final == 'G') cursorColumn = std::clamp(count, 1, columns_) - 1;
-      pendingWrap_ = false;
-    } else if (final == 'J' && param(0, 0) == 2) {
-      for (VtCell& cell : cells_) cell = VtCell{U' ', std::nullopt, pen_.background, std::nullopt, pen_.backgroundIndex, false};
-    } else if (final == 'm') {
-      Sgr(p);
-    } else {
-      problems.push_back(std::string("unknown CSI ") + final);
-    }
-  }
-
-  void Sgr(std::vector<int> p) {
-    ++sgrSequences;
-    if (p.empty()) p.push_back(0);
-    for (std::size_t k = 0; k < p.size(); ++k) {
-      const Pen before = pen_;
-      switch (p[k]) {
-        case 0: pen_ = Reset(); break;
-        case 1: pen_.bold = true; break;
-        case 5: pen_.blink = true; break;
-        case 7: pen_.reverse = true; break;
-        case 22: pen_.bold = false; break;
-        case 25: pen_.blink = false; break;
-        case 27: pen_.reverse = false; break;
-        case 38:
-        case 48: {
-          const bool fore = p[k] == 38;
-          std::optional<Rgb> colour;
-          std::optional<int> index;
-          if (k + 4 < p.size() && p[k + 1] == 2) {
-            colour = Rgb{p[k + 2], p[k + 3], p[k + 4]};
-            sawTrueColour = true;
-            k += 4;
-          } else if (k + 2 < p.size() && p[k + 1] == 5) {
-            index = p[k + 2];
-            if (*index < 16) problems.push_back("a system colour, which users redefine");
-            colour = Xterm256(*index);
-            sawIndexed = true;
-            k += 2;
-          } else {
-            problems.push_back("malformed extended colour");
-            return;
-          }
-          (fore ? pen_.foreground : pen_.background) = colour;
-          (fore ? pen_.foregroundIndex : pen_.backgroundIndex) = index;
-          break;
-        }
-        default: problems.push_back("SGR " + std::to_string(p[k])); break;
-      }
-      if (pen_ == before) ++redundantSgrParameters;
-    }
-  }
-
-  int columns_, rows_;
-  std::vector<VtCell> cells_;
-  Pen pen_;
-  std::optional<Pen> lastWritten_;
-  bool pendingWrap_ = false;
-};
+using testing::Distance;
+using testing::LibvtermTerminal;
+using testing::Rgb;
+using testing::VtCell;
+using testing::Xterm256;
 
 // ---------------------------------------------------------------------------
 // What video memory and the DAC say a cell looks like.
@@ -318,7 +81,7 @@ struct Rows {
   int first = 1;
   int count = kTextRows;
 };
-void ExpectShows(const VirtualTerminal& vt, const VideoState& video, ColourDepth depth, int left = 0, int top = 0, Rows rows = {}) {
+void ExpectShows(const LibvtermTerminal& vt, const VideoState& video, ColourDepth depth, int left = 0, int top = 0, Rows rows = {}) {
   auto colourMatches = [&](const std::optional<Rgb>& shown, Rgb wanted) {
     if (!shown) return false;
     if (depth == ColourDepth::TrueColour) return *shown == wanted;
@@ -330,7 +93,7 @@ void ExpectShows(const VirtualTerminal& vt, const VideoState& video, ColourDepth
   const int arrowRow = rows.first == 1 ? kTextRows - 1 : 2;
   for (int i = (rows.first - 1) * kTextColumns; i < (rows.first - 1 + rows.count) * kTextColumns && mismatches < 5; ++i) {
     if (rows.count < kTextRows && i == arrowRow * kTextColumns - 1) continue;
-    const VtCell& cell = vt.At(left + i % kTextColumns, top + i / kTextColumns - (rows.first - 1));
+    const VtCell cell = vt.At(left + i % kTextColumns, top + i / kTextColumns - (rows.first - 1));
     const Expected want = ExpectedCell(video, i);
     if (cell.glyph == want.glyph && (!want.foregroundSeen || colourMatches(cell.foreground, want.foreground)) &&
         (!want.backgroundSeen || colourMatches(cell.background, want.background)) && (!want.blinkSeen || cell.blink == want.blink)) {
@@ -377,12 +140,13 @@ struct Rig {
     std::string bytes = painter.Paint(video);
     vt.Replay(bytes);
     EXPECT_EQ(vt.problems, std::vector<std::string>{});
+    EXPECT_TRUE(vt.pictures.empty()) << "a picture in a text frame";
     vt.problems.clear();
     return bytes;
   }
   ColourDepth depth;
   TerminalPainter painter;
-  VirtualTerminal vt;
+  LibvtermTerminal vt;
 };
 
 int CellIndex(int column, int row) { return (row - 1) * kTextColumns + (column - 1); }
@@ -653,12 +417,12 @@ TEST(TerminalPainter, CursorMovesAreTheShortest) {
     SCOPED_TRACE(::testing::Message() << "to " << c.column << "," << c.row);
     const std::string bytes = CursorMove(c.from, c.column, c.row);
     EXPECT_EQ(bytes, c.bytes);
-    VirtualTerminal vt(80, 25);
+    LibvtermTerminal vt(80, 25);
     if (c.from) vt.SetCursor(c.from->column, c.from->row);
     vt.Replay(bytes);
     EXPECT_EQ(vt.problems, std::vector<std::string>{});
-    EXPECT_EQ(vt.cursorColumn, c.column);
-    EXPECT_EQ(vt.cursorRow, c.row);
+    EXPECT_EQ(vt.CursorColumn(), c.column);
+    EXPECT_EQ(vt.CursorRow(), c.row);
   }
 }
 
@@ -828,7 +592,7 @@ TEST(TerminalPainter, TooSmallATerminalShowsARequestNamingBothSizesUntilItIsLarg
       if (row >= c.top && line < c.lines.size()) want.replace((want.size() - c.lines[line].size()) / 2, c.lines[line].size(), c.lines[line]);
       EXPECT_EQ(rig.vt.RowText(row), want) << "row " << row;
     }
-    EXPECT_FALSE(rig.vt.cursorVisible);
+    EXPECT_FALSE(rig.vt.CursorVisible());
     video.text[0] = 'Q';
     EXPECT_EQ(rig.painter.Paint(video), "") << "the screen waits while the terminal is too small";
   }
@@ -838,7 +602,7 @@ TEST(TerminalPainter, TooSmallATerminalShowsARequestNamingBothSizesUntilItIsLarg
   VideoState video = BusyScreen();
   rig.Paint(video);
   rig.painter.Resize(TerminalSize{80, 25});
-  rig.vt = VirtualTerminal(80, 25);
+  rig.vt = LibvtermTerminal(80, 25);
   rig.Paint(video);
   EXPECT_EQ(rig.vt.written.size(), std::size_t{kTextColumns * kTextRows});
   ExpectShows(rig.vt, video, rig.depth);
@@ -849,7 +613,7 @@ TEST(TerminalPainter, InvalidateRepaintsEveryCell) {
   VideoState video = QuietScreen();
   rig.Paint(video);
   rig.painter.Invalidate();
-  rig.vt = VirtualTerminal(80, 25);
+  rig.vt = LibvtermTerminal(80, 25);
   rig.Paint(video);
   EXPECT_EQ(rig.vt.written.size(), std::size_t{kTextColumns * kTextRows});
   ExpectShows(rig.vt, video, rig.depth);
@@ -881,12 +645,12 @@ TEST(TerminalPainter, CursorIsPlacedShapedAndHiddenAsThePcSays) {
     video.cursorColumn = 15;
     video.cursorRow = 2;
     rig.Paint(video);
-    EXPECT_EQ(rig.vt.cursorVisible, c.visible);
-    EXPECT_EQ(rig.vt.cursorShape, c.shape);
+    EXPECT_EQ(rig.vt.CursorVisible(), c.visible);
+    EXPECT_EQ(rig.vt.CursorShape(), c.shape);
     EXPECT_EQ(rig.painter.CursorShapeSent(), c.shape.has_value());
     if (c.visible) {
-      EXPECT_EQ(rig.vt.cursorColumn, 15);  // 14 plus the margin of 1
-      EXPECT_EQ(rig.vt.cursorRow, 2);
+      EXPECT_EQ(rig.vt.CursorColumn(), 15);  // 14 plus the margin of 1
+      EXPECT_EQ(rig.vt.CursorRow(), 2);
     }
   }
 }
@@ -899,14 +663,14 @@ TEST(TerminalPainter, CursorMovesAndHidesWithoutRedrawingCells) {
   video.cursorRow = 25;
   rig.Paint(video);
   EXPECT_TRUE(rig.vt.written.empty());
-  EXPECT_TRUE(rig.vt.cursorVisible);
-  EXPECT_EQ(rig.vt.cursorColumn, 79);
-  EXPECT_EQ(rig.vt.cursorRow, 24);
+  EXPECT_TRUE(rig.vt.CursorVisible());
+  EXPECT_EQ(rig.vt.CursorColumn(), 79);
+  EXPECT_EQ(rig.vt.CursorRow(), 24);
 
   video.cursorStart |= 0x20;
   rig.Paint(video);
   EXPECT_TRUE(rig.vt.written.empty());
-  EXPECT_FALSE(rig.vt.cursorVisible);
+  EXPECT_FALSE(rig.vt.CursorVisible());
 }
 
 // ---------------------------------------------------------------------------
@@ -997,8 +761,8 @@ VideoState NumberedRows() {
   return video;
 }
 
-void ExpectArrow(const VirtualTerminal& vt, int column, int row, char32_t arrow) {
-  const VtCell& cell = vt.At(column, row);
+void ExpectArrow(const LibvtermTerminal& vt, int column, int row, char32_t arrow) {
+  const VtCell cell = vt.At(column, row);
   EXPECT_EQ(cell.glyph, arrow) << "at " << column << "," << row;
   EXPECT_EQ(cell.foreground, (Rgb{170, 170, 170})) << "light grey";
   EXPECT_EQ(cell.background, (Rgb{0, 0, 0})) << "on black";
@@ -1060,9 +824,9 @@ TEST(TerminalPainter, TwentyFourRowsKeepTheShownCursorInView) {
     video.cursorRow = static_cast<std::uint8_t>(cursorRow);
     rig.Paint(video);
     EXPECT_EQ(rig.painter.FirstRowShown(), cursorRow == 1 ? 1 : 2);
-    EXPECT_TRUE(rig.vt.cursorVisible);
-    EXPECT_EQ(rig.vt.cursorColumn, 9);
-    EXPECT_EQ(rig.vt.cursorRow, cursorRow == 1 ? 0 : 23);
+    EXPECT_TRUE(rig.vt.CursorVisible());
+    EXPECT_EQ(rig.vt.CursorColumn(), 9);
+    EXPECT_EQ(rig.vt.CursorRow(), cursorRow == 1 ? 0 : 23);
   }
 }
 
@@ -1076,12 +840,12 @@ TEST(TerminalPainter, ATerminalThatLosesARowShowsTwentyFourAndOneThatGetsItBackS
   EXPECT_EQ(rig.painter.RowsShown(), 25);
   // The choice followed the screen while all 25 rows were shown.
   rig.painter.Resize(TerminalSize{80, 24});
-  rig.vt = VirtualTerminal(80, 24);
+  rig.vt = LibvtermTerminal(80, 24);
   rig.Paint(video);
   EXPECT_EQ(rig.painter.FirstRowShown(), 2);
   ExpectShows(rig.vt, video, rig.depth, 0, 0, Rows{2, 24});
   rig.painter.Resize(TerminalSize{80, 25});
-  rig.vt = VirtualTerminal(80, 25);
+  rig.vt = LibvtermTerminal(80, 25);
   rig.Paint(video);
   EXPECT_EQ(rig.painter.FirstRowShown(), 1);
   EXPECT_EQ(rig.painter.RowsShown(), 25);

@@ -7,6 +7,7 @@
 
 #include "platform_fixture.h"
 #include "reader/reader.h"
+#include "snapshot_json.h"
 #include "tools/text_content.h"
 
 namespace vlma1 {
@@ -179,8 +180,7 @@ TEST_F(ArticleViewerTest, ExitPutsTheCallersScreenBackWithBlinkOnAndNoKey) {
   EXPECT_EQ(Console.WindowBottom(), 25);
   EXPECT_EQ(Heap.Free(), AccountedHeap::kCapacity);
   // While the frame showed, bit 7 meant a bright background.
-  EXPECT_NE(std::string(std::istreambuf_iterator<char>(std::ifstream(workDir_ / "open.json").rdbuf()), {}).find("\"blink\": false"),
-            std::string::npos);
+  EXPECT_EQ(testing::ReadSnapshotJson(workDir_ / "open.json").at("blink"), false);
 }
 
 TEST_F(ArticleViewerTest, KeysTypedDuringTheEntryFadesAreReadAfterwards) {

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/mod_player.h"
+#include "require_all.h"
 
 namespace vlma1::testing {
 namespace {
@@ -290,18 +291,6 @@ TEST_F(ComposedModule, EachChannelSoundsOnItsOwnWithinTheFirstTwentySeconds) {
 
 // ---- In openmpt123, a player that shares no code with libxmp ----
 
-std::optional<fs::path> FindOnPath(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-  for (std::size_t start = 0; start <= dirs.size();) {
-    std::size_t end = std::min(dirs.find(':', start), dirs.size());
-    fs::path candidate = fs::path(dirs.substr(start, end - start)) / name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    start = end + 1;
-  }
-  return std::nullopt;
-}
-
 std::string Capture(const std::string& command) {
   std::string out;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> pipe(popen(command.c_str(), "r"), pclose);
@@ -321,8 +310,8 @@ std::string InfoField(const std::string& info, const std::string& name) {
 }
 
 TEST_F(ComposedModule, OpenMptReadsAProTrackerModuleOfFourChannelsAndTheSameLength) {
-  std::optional<fs::path> openmpt = FindOnPath("openmpt123");
-  if (!openmpt) GTEST_SKIP() << "openmpt123 is not installed";
+  std::optional<fs::path> openmpt = FindProgram("openmpt123");
+  if (!openmpt) VLMA1_SKIP_OR_FAIL_MISSING("openmpt123 is not installed");
   std::string info = Capture("'" + openmpt->string() + "' --info '" + (dir_ / "VLMA1MUS.DAT").string() + "' 2>&1");
   EXPECT_NE(InfoField(info, "Type").find("M.K."), std::string::npos) << info;
   EXPECT_EQ(InfoField(info, "Channels"), "4") << info;
