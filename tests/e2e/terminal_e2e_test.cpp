@@ -39,6 +39,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "e2e/run_vlma1.h"
@@ -271,6 +272,7 @@ struct PaneCell {
   char32_t glyph = U' ';
   std::optional<Colour> foreground;
   std::optional<Colour> background;
+  bool operator==(const PaneCell&) const = default;
 };
 
 // tmux writes a style only where it changes from the cell before, the last
@@ -335,14 +337,18 @@ TEST(TerminalE2e, APictureShowsInColouredBlocksAndEnterGivesTheTerminalBack) {
   ASSERT_TRUE(run.Start()) << run.Diagnosis();
   // 4:3 in cells twice as tall as wide: 67 columns by 25 rows from column 6.
   constexpr int kLeft = 6, kColumns = 67, kRows = 25;
+  // The picture is painted once it fills most of the pane and a second look
+  // finds the pane as the first did: a look in the middle of the painting
+  // would find cells not painted yet.
   std::vector<std::vector<PaneCell>> pane;
+  std::vector<std::vector<PaneCell>> previous;
   const bool shown = Poll([&] {
-    pane = StyledCells(run.Capture("-e"));
+    previous = std::exchange(pane, StyledCells(run.Capture("-e")));
     int blocks = 0;
     for (const auto& row : pane) {
       for (const PaneCell& cell : row) blocks += cell.glyph != U' ' && Coverage(cell.glyph).has_value();
     }
-    return blocks > kColumns * kRows / 2;
+    return blocks > kColumns * kRows / 2 && pane == previous;
   });
   ASSERT_TRUE(shown) << run.Diagnosis();
   ASSERT_EQ(pane.size(), 25u);
