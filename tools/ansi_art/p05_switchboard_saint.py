@@ -295,43 +295,6 @@ def knot(px, i, r, rx=5.0, ry=5.5, side=1):
         px.set(x + 1, py, 4)
 
 
-def coil(px, i, r0, turns=4, pitch=5):
-    """Cord i wound round itself in a springy coil."""
-    for t in range(turns * 80):
-        a = t * 2 * math.pi / 80
-        py = 2 * r0 + t * pitch / 80.0 * 2
-        x = cord_x(i, py / 2.0) + 3.2 * math.cos(a)
-        front = math.sin(a) > 0
-        px.set(int(round(x)), int(round(py)), 12 if front and math.cos(a) < 0 else 4)
-
-
-
-# ---------------------------------------------------------------- along the way
-
-def cord_cells(i, r):
-    """The cells cord i covers at text row r: its left rim to its shadow."""
-    x = int(round(cord_x(i, r)))
-    return range(x - 1, x + 3)
-
-
-def tape(cv, i, r, n=2):
-    """A mend in black insulating tape, wound over the cord."""
-    for k in range(n):
-        xs = list(cord_cells(i, r + k))
-        for j, x in enumerate(xs):
-            cv.set(x, r + k, "▀" if k == 0 else "▄", 7 if j == 0 else 8, 0)
-
-
-def clip(cv, a, b, r):
-    """A cable clip holding two cords together: a grey band, a screw."""
-    x0 = min(cord_cells(a, r)[0], cord_cells(b, r)[0]) - 1
-    x1 = max(cord_cells(a, r)[-1], cord_cells(b, r)[-1]) + 1
-    for x in range(x0, x1 + 1):
-        cv.set(x, r, "▀", 15 if x < (x0 + x1) // 2 else 7, 7 if x < (x0 + x1) // 2 else 0)
-    cv.set((x0 + x1) // 2, r, "∙", 0, 7)
-
-
-
 # ---------------------------------------------------------------- scenery
 
 
