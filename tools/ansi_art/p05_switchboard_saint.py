@@ -185,7 +185,7 @@ def draw_icon(px):
 # ---------------------------------------------------------------- the cords
 
 CORD_ROWS0 = 74          # text row where the cords leave the switchboard
-JACK_ROW = FOOT + 4      # text row of the plugs seated in the modem
+JACK_ROW = FOOT + 6      # text row of the plugs seated in the modem
 # key rows (text rows) and the cords' columns there; None = free sway
 KEYS = [
     (70, [21, 33, 45, 57], True),
