@@ -682,11 +682,20 @@ def water_texture(cv):
         d = depth(2 * r)
         seg = 9 + int(16 * d)          # a crest's length
         gap = 2 + int(2 * d)           # the dark between two crests
-        shift = (band * 7) % (seg + gap)
+        # the crests along one band: lengths a little uneven, as swell is
+        crests, x, i = [], -((band * 7) % (seg + gap)), 0
+        while x < 80:
+            length = seg + ((band * 3 + i * 5) % 7) - 3
+            crests.append((x, length))
+            x += length + gap + (i + band) % 2
+            i += 1
         for x in range(water_x(2 * r + 1) + 1, 80):
-            k = (x + shift) % (seg + gap)
-            if k >= seg:
+            starts = [(x0, n) for (x0, n) in crests if x0 <= x < x0 + n]
+            if not starts:
                 continue
+            x0, length = starts[0]
+            k = x - x0
+            seg = length
             for rr, look in ((r, ("▒" if seg // 3 <= k < seg - seg // 3 else "░", 1)), (r + 1, ("░", 8))):
                 if rr >= JETTY // 2:
                     continue
