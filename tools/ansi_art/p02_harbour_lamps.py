@@ -1,16 +1,18 @@
 """Item 02: "Harbour Lamps" by Cinnabar (Quiet Kiln).
 
 A night harbour, nine screens from the far quay to the jetty under our feet.
-The first screen is the town on its hill, the crane and the far quay with
-its three lamps; then the harbour opens: the quay wall comes down the left
-side the whole way, nearer and wider, with a lamp on it every two screens,
-and every lamp lays its light on the flagstones and its reflection on the
-water, short gold stubs that waver, thin and die out into the swell,
-which is shaded in blue and grey wherever no light falls.  The boats
-lie moored on the right, small far off and large close by.  Something
-happens every screen or two: a man walks his dog, a rower crosses with a
-lantern, a man fishes off the wall, a gull keeps a post, a cat a bollard;
-then the jetty's piles and ladder, and the planks with the storm lantern.
+The first screen is the town on its hill, black against a deep blue sky,
+the crane and the far quay with its three lamps; then the harbour opens:
+the quay wall comes down the left side the whole way, nearer and wider,
+with a lamp on it every two screens, and every lamp lays its light on the
+flagstones and one column of reflection on the water straight below it,
+gold stubs that narrow and go brown.  The swell runs in regular bands,
+a blue crest row over a dark grey trough row, closer together far off.
+The boats lie moored on the right, small far off and large close by.
+Something happens every screen or two, each figure a silhouette with an
+outline: a man in a hat under a lamp, a rower crosses with a lantern, a
+man fishes off the wall, a gull keeps a post, a cat a bollard; then the
+jetty's piles and ladder, and the planks with the storm lantern.
 """
 import math
 
@@ -68,16 +70,23 @@ def town(ink):
     under black roofs, the moonward slope of each roof picked out, a window
     lit here and there; the church spire against the sky; the warehouses
     along the far quay in front of it all."""
+    # the sky is deep blue, near black at the top and lightest over the
+    # hill, so the hill stands against it as a black silhouette
     for x in range(80):
         top = int(29 - 8 * math.exp(-((x - 32) / 17.0) ** 2) + 1.2 * math.sin(x * 0.21))
+        for y in range(0, top):
+            if y < 12:
+                continue
+            ink.set(x, y, ("░", 1, 0) if y < 20 else ("▒", 1, 0) if y < 26 else ("▓", 1, 0))
         for y in range(top, FAR_QUAY):
-            ink.set(x, y, 1)
+            ink.set(x, y, 0)
+        ink.set(x, top, 8)
     for (x0, x1, base, wh, rh, windows) in HOUSES:
         top = base - wh
         ink.rect(x0, top, x1, base, 8)
         ink.vline(x1, top, base, 0)
         mid = (x0 + x1) / 2.0
-        poly(ink, [(x0 - 1, top + 0.5), (mid + 0.5, top - rh), (x1 + 2, top + 0.5)], 0)
+        poly(ink, [(x0 - 1, top + 0.5), (mid + 0.5, top - rh), (x1 + 2, top + 0.5)], 4)
         for k in range(rh + 1):
             ink.set(int(x0 - 1 + (mid + 0.5 - x0 + 1) * k / rh), int(top - k), 8)
         ink.vline(x1 - 1, top - rh, top - rh + 1, 8)
@@ -112,8 +121,8 @@ def crane(ink):
         ink.set(tx0, y, 8)
         ink.set(tx1, y, 8)
         k = (y - 14) % 6
-        ink.set(tx0 + k * 5 // 6, y, 1)
-        ink.set(tx1 - k * 5 // 6, y, 1)
+        ink.set(tx0 + k * 5 // 6, y, 8)
+        ink.set(tx1 - k * 5 // 6, y, 8)
     for y in range(14, FAR_QUAY, 6):
         ink.hline(tx0, tx1, y, 8)
     ink.rect(64, 9, 73, 14, 8)
@@ -127,7 +136,7 @@ def crane(ink):
         ink.set(x, top, 8)
         ink.set(x, bot, 8)
         if (66 - x) % 4 == 0:
-            ink.vline(x, top, bot, 1)
+            ink.vline(x, top, bot, 8)
     ink.rect(74, 10, 78, 14, 8)
     ink.vline(68, 3, 9, 8)
     for k in range(28):
@@ -200,24 +209,11 @@ def ripple_rows():
     return rows
 
 
-# A few long swells in the open water, placed by hand: (pixel row, x0, length).
-SWELLS = [(70, 30, 5), (84, 66, 6), (101, 47, 7), (119, 70, 6), (138, 33, 9), (157, 76, 4), (181, 40, 10),
-          (206, 62, 12), (233, 70, 9), (252, 36, 14), (283, 52, 12), (301, 28, 10), (349, 50, 16), (366, 70, 10),
-          (378, 34, 14), (407, 52, 18), (425, 66, 14)]
-
-
 def water(ink):
-    """Black water; the long swells that catch a little sky."""
+    """Black water under everything; the swell is laid over it later."""
     for y in range(FAR_QUAY + 3, JETTY):
         for x in range(water_x(y) if y > FAR_QUAY + 2 else 0, 80):
             ink.set(x, y, 0)
-    for (y, x0, length) in SWELLS:
-        for x in range(x0, x0 + length):
-            if water_x(y) <= x < 80:
-                ink.set(x, y, 9 if x == x0 + length // 2 else 1)
-        for x in range(x0 + 2, x0 + length - 2):
-            if water_x(y + 2) <= x < 80 and length > 8:
-                ink.set(x, y + 2, 1)
 
 
 def wall_ripples(ink):
@@ -225,43 +221,35 @@ def wall_ripples(ink):
     for (y, k) in ripple_rows():
         x0 = water_x(y)
         for x in range(x0, x0 + 1 + int(h2(k, 3, 9) * (2 + 4 * depth(y)))):
-            ink.set(x, y, 1 if h2(x, y, 4) < 0.7 else 8)
+            ink.set(x, y, 1)
 
 
 def reflection(ink, x, y0, length, width0, bright=True, seed=0):
-    """A lamp's light on the ripples below it: short stubs, each a little
-    off the last, white-gold and crowded under the lamp, then brown, fewer
-    and shorter as the light goes out across the water, the last few only
-    dark grey glints."""
+    """A lamp's light on the ripples straight below it: one column of
+    short stubs, each a column off the last at most, white-gold and
+    widest under the lamp, then gold, brown and narrower as it goes out
+    across the water, the last few only brown glints."""
     for (y, k) in ripple_rows():
         if not y0 <= y < y0 + length:
             continue
         t = (y - y0) / float(length)
-        r = h2(k, int(x), seed)
-        if r < 0.12 + 0.45 * t:
+        if t > 0.5 and k % 2:
             continue
-        wob = (h2(k, int(x), seed + 1) - 0.5) * (1.0 + 5.0 * t)
-        half = width0 * (1.0 - 0.55 * t) * (0.45 + 0.9 * h2(k, int(x), seed + 2))
+        wob = (-1, 0, 1, 0)[k % 4] * (1 if t > 0.25 else 0)
+        half = max(0.0, width0 * (1.0 - 0.8 * t))
         c0 = int(round(x + wob - half))
         c1 = int(round(x + wob + half))
         for cx in range(c0, c1 + 1):
             if not water_x(y) <= cx < 80:
                 continue
             mid = abs(cx - (x + wob)) <= 0.6
-            if t < 0.2 and bright:
-                c = 15 if mid and t < 0.08 else 14 if mid or t < 0.1 else 6
+            if t < 0.25 and bright:
+                c = 15 if mid and t < 0.1 else 14
             elif t < 0.6:
-                c = 14 if mid and bright and t < 0.35 else 6
+                c = 14 if mid and bright else 6
             else:
-                c = 6 if mid else 8
+                c = 6
             ink.set(cx, y, c)
-        # a second, smaller stub beside the first where the swell breaks it
-        if t > 0.3 and h2(k, int(x), seed + 3) < 0.5:
-            side = 1 if h2(k, int(x), seed + 4) < 0.5 else -1
-            sx = int(round(x + wob + side * (half + 2 + 3 * t)))
-            for cx in range(sx, sx + 1 + int(2 * (1 - t))):
-                if water_x(y) <= cx < 80:
-                    ink.set(cx, y, 6 if t < 0.6 else 8)
 
 
 def broken(ink, x0, x1, y, c, seed=0):
@@ -325,10 +313,10 @@ def lamp_light(ink, lx, ly, reach):
             c = ink.get(x, y)
             if c == 7 and dist < reach:
                 ink.set(x, y, 14 if dist < reach * 0.7 else 15)
-            elif dist < reach * 0.3 and x < edge(y) - 1:
-                ink.set(x, y, 7 if c == 0 else 8)
-            elif dist < reach * 0.75 and x < edge(y) - 1:
-                ink.set(x, y, 8 if c == 0 else 0)
+            elif dist < reach * 0.55 and x < edge(y) - 1:
+                ink.set(x, y, 7)
+            elif dist < reach * 0.8 and x < edge(y) - 1:
+                ink.set(x, y, 8 if c == 0 else 7)
 
 
 # ---------------------------------------------------------------------------
@@ -411,24 +399,21 @@ ROWING_BOAT = sheet("""
 # People under the lamps are dark against the lit stone, the light catching
 # the tops of their heads and shoulders (7) and a face turned to it.
 WALKER = sheet("""
-.00..
-.00..
-0000.
-00000
-0000.
-0000.
-.00..
-.0.0.
-.0.0.
-0...0
-""")
-DOG = sheet("""
-.....00
-00000000
-.000000.
-.0...0..
-.0...0..
-""")
+..000..
+.00000.
+..0a0..
+..0aa..
+.00000.
+0000a00
+0000a00
+0000a00
+0.00a0.
+..000..
+..0.0..
+..0.a..
+..0.a..
+.00.a0.
+""", {"a": 8})
 FISHER = sheet("""
 ......000......
 .....00000.....
@@ -502,16 +487,31 @@ BUOY = sheet("""
 """)
 
 
+def outline(ink, spr, x, y, c):
+    """A rim of colour c round a figure, so it reads against any ground."""
+    h, w = len(spr), max(len(r) for r in spr)
+
+    def solid(i, j):
+        return 0 <= j < h and 0 <= i < len(spr[j]) and spr[j][i] is not None
+    for j in range(-1, h + 1):
+        for i in range(-1, w + 1):
+            if not solid(i, j) and any(solid(i + di, j + dj) for di, dj in ((1, 0), (-1, 0), (0, 1), (0, -1))):
+                ink.set(x + i, y + j, c)
+
+
+def figure(ink, spr, x, y, c):
+    outline(ink, spr, x, y, c)
+    ink.stamp(spr, x, y)
+
+
 def boats_and_people(ink, cv_marks):
-    # two yachts moored beyond the first lamp; under the second a man walks
-    # his dog on a lead
+    # two yachts moored beyond the first lamp; under the second a man in a
+    # hat walks home, black against the lamp's pool on the stone
     ink.stamp(SAILBOAT, 44, 60)
     hull_shade(ink, 44, 72, 62, 74, 4, 12, 0)
     ink.stamp(SAILBOAT_B, 62, 74)
     hull_shade(ink, 62, 85, 79, 87, 1, 9, 0)
-    ink.stamp(WALKER, edge(124) - 12, 112)
-    ink.stamp(DOG, edge(124) - 21, 117)
-    ink.hline(edge(124) - 14, edge(124) - 8, 116, 0)
+    figure(ink, WALKER, edge(124) - 12, 108, 7)
     # the bell buoy with its red light, and the light on the water
     ink.stamp(BUOY, 56, 118)
     for (y, x0, x1) in ((130, 59, 62), (133, 57, 61), (137, 60, 61)):
@@ -521,15 +521,11 @@ def boats_and_people(ink, cv_marks):
     bx, by = 30, 148
     ink.stamp(FISHING_BOAT, bx, by)
     hull_shade(ink, bx, by + 16, bx + 49, by + 21, 4, 12, 0)
-    for (dy, x0, x1, c) in ((24, 15, 20, 6), (24, 22, 25, 14), (27, 14, 26, 6), (31, 16, 24, 6), (36, 17, 21, 8)):
-        broken(ink, bx + x0, bx + x1, by + dy, c, dy)
-    for (dy, x0, x1) in ((25, 4, 11), (25, 30, 44), (29, 8, 12), (28, 34, 40), (33, 28, 36)):
-        broken(ink, bx + x0, bx + x1, by + dy, 4 if dy < 30 else 8, dy + 50)
     cv_marks.append((bx + 40, (by + 17) // 2, "VM27", 15, 4))
     # the man fishing off the wall under the third lamp, his rod out over
     # the water, the line going down
     fx, fy = edge(226) - 14, 216
-    ink.stamp(FISHER, fx, fy)
+    figure(ink, FISHER, fx, fy, 7)
     for k in range(20):
         ink.set(fx + 15 + k, fy + 7 - k * 2 // 3, 6 if k < 3 else 8)
     for y in range(fy - 6, fy + 36):
@@ -539,6 +535,7 @@ def boats_and_people(ink, cv_marks):
     # the rower going home, lantern on the stern post, oar in the water, and
     # the lantern's own small light on the water behind
     rx, ry = 30, 244
+    figure(ink, ROWING_BOAT[:9], rx, ry, 7)
     ink.stamp(ROWING_BOAT, rx, ry)
     # her planking: the upper strake lit, the lower ones turning under into
     # shadow, her own dark reflection broken under her
@@ -546,8 +543,7 @@ def boats_and_people(ink, cv_marks):
     for x in range(rx, rx + 42):
         if ink.get(x, ry + 13) == 1:
             ink.set(x, ry + 13, None)
-    broken(ink, rx + 7, rx + 33, ry + 13, 1, 5)
-    broken(ink, rx + 10, rx + 30, ry + 15, 4, 6)
+    ink.hline(rx + 7, rx + 33, ry + 13, 1)
     for k in range(12):
         ink.set(rx + 6 - k, ry + 8 + k, 7 if k < 8 else 8)
     ink.hline(rx - 9, rx - 3, ry + 20, 1)
@@ -560,7 +556,7 @@ def boats_and_people(ink, cv_marks):
     ink.vline(px + 4, py, py + 26, 4)
     ink.vline(px, py, py + 26, 14)
     ink.hline(px - 1, px + 5, py, 8)
-    ink.stamp(GULL, px - 4, py - 10)
+    figure(ink, GULL, px - 4, py - 10, 8)
     ink.hline(px - 4, px + 8, py + 27, 1)
     ink.hline(px - 7, px + 11, py + 30, 1)
     # steps going down the wall to the water
@@ -605,14 +601,11 @@ def boats_and_people(ink, cv_marks):
     for k in range(14):
         ink.set(38 + k, hull_y - 1 - k // 3, 8)
     cv_marks.append((44, (hull_y + 6) // 2, "INKMOTH", 15, 1))
-    for (dy, x0, x1) in ((19, 44, 52), (19, 60, 74), (23, 48, 56), (22, 66, 72), (28, 54, 62)):
-        broken(ink, x0, x1, hull_y + dy, 1, dy)
-    broken(ink, 57, 61, hull_y + 20, 6, 3)
-    broken(ink, 44, 78, hull_y + 17, 4, 7)
+    ink.hline(44, 78, hull_y + 17, 1)
     # bollard and a rope down to her, the cat on the bollard, lobster pots
     bx, by = edge(352) - 12, 346
     ink.stamp(BOLLARD, bx, by)
-    ink.stamp(CAT, bx + 1, by - 9)
+    figure(ink, CAT, bx + 1, by - 9, 8)
     for k in range(26):
         ink.set(bx + 8 + k, by + 3 - k // 4 + (k * k) // 90, 6)
     ink.stamp(POTS, 2, 394)
@@ -679,24 +672,38 @@ def jetty(ink, cv_marks):
 
 
 def water_texture(cv):
-    """The dark water between the lights: long low swells in blue and dark
-    grey shade, sparse far off, fuller and longer near the jetty, never
-    over anything already drawn."""
-    for r in range(FAR_QUAY // 2 + 2, JETTY // 2):
+    """The dark water between the lights: the swell in regular horizontal
+    bands, a crest row in blue ░ with ▒ where it stands highest and a
+    trough row in dark grey ░ under it; close together and short far off,
+    further apart and longer toward the jetty; never over anything
+    already drawn."""
+    r, band = FAR_QUAY // 2 + 3, 0
+    while r < JETTY // 2:
         d = depth(2 * r)
+        seg = 9 + int(16 * d)          # a crest's length
+        gap = 2 + int(2 * d)           # the dark between two crests
+        # the crests along one band: lengths a little uneven, as swell is
+        crests, x, i = [], -((band * 7) % (seg + gap)), 0
+        while x < 80:
+            length = seg + ((band * 3 + i * 5) % 7) - 3
+            crests.append((x, length))
+            x += length + gap + (i + band) % 2
+            i += 1
         for x in range(water_x(2 * r + 1) + 1, 80):
-            c = cv.get(x, r)
-            if not (c.ch == " " and c.bg == 0):
+            starts = [(x0, n) for (x0, n) in crests if x0 <= x < x0 + n]
+            if not starts:
                 continue
-            v = smooth_noise(x * (0.18 - 0.08 * d), r * 1.6, 21, 1.5)
-            g = smooth_noise(x * 0.15, r * 1.3, 33, 1.5)
-            jit = h2(x, r, 8) * 0.1
-            if v + jit > 0.9 - 0.1 * d:
-                cv.set(x, r, "▒", 1, 0)
-            elif v + jit > 0.76 - 0.1 * d:
-                cv.set(x, r, "░", 1, 0)
-            elif g + jit > 0.86:
-                cv.set(x, r, "░", 8, 0)
+            x0, length = starts[0]
+            k = x - x0
+            seg = length
+            for rr, look in ((r, ("▒" if seg // 3 <= k < seg - seg // 3 else "░", 1)), (r + 1, ("░", 8))):
+                if rr >= JETTY // 2:
+                    continue
+                c = cv.get(x, rr)
+                if c.ch == " " and c.bg == 0 and (rr == r or 1 <= k < seg - 1):
+                    cv.set(x, rr, look[0], look[1], 0)
+        r += 3 + int(3 * d)
+        band += 1
 
 
 # Text rows dropped from the finished scroll: open water between the yachts

@@ -2,10 +2,10 @@
 
 The front panel of a modem on a desk in a dark room, its lights in red
 and their glow on the desk top; below the desk's edge the room: the
-window with the night outside and a mast's red light far off, the
-curtains, the desk's legs, the skirting, and the phone cord curling down
-past it all to the socket on the wall.  Black, dark grey and red,
-nothing else; small print at the foot.
+window with the night sky outside, a moon, roofs and a mast's red light
+far off, the curtains, the desk's legs, the skirting, and the coiled
+phone cord hanging in loops down the right of it all to the socket on
+the wall.  Black, greys, red and the sky's blue; small print at the foot.
 """
 import math
 
@@ -60,42 +60,53 @@ def modem(cv):
 
 
 def cord(cv):
-    """The coiled cord from under the modem down to the wall."""
+    """The coiled cord from under the modem down to the wall: a helix
+    seen from the side, each turn's near strand in bright red sloping one
+    way over its far strand in dark red sloping the other, so it reads as
+    loops of a spring and not as rungs."""
     px = Pixels(2 * H)
-    # the path of the coil's axis, from the modem's corner to the socket
+
+    # the path of the coil's axis, in pixels: out of the modem's corner,
+    # sagging down the right of the room and in to the socket
     def axis(t):
-        y = 52 + t * 2 * 54
-        x = 66 - t * 30 + 16 * math.sin(t * 5.5) * (1 - t * 0.4)
+        y = 56 + t * 98
+        x = 64 - 6 * math.sin(t * math.pi) - 4 * t
         return x, y
-    turns = 42
-    steps = turns * 60
-    for i in range(steps):
-        t = i / float(steps)
-        a = i * 2 * math.pi / 60
-        x, y = axis(t)
-        x += 3.2 * math.cos(a)
-        y += 1.8 * math.sin(a)
-        front = math.sin(a) > 0
-        c = 8 if front else 4
-        if front and math.cos(a) < -0.3:
-            c = 12 if t < 0.12 else 8
-        px.set(int(round(x)), int(round(y)), c)
-    # a straight lead up into the back of the modem
-    for y in range(50, 54):
-        px.set(66, y, 8)
+    # one turn of the coil, four pixels (two rows) tall: the far half of
+    # the loop in dark red over the top, the near half in bright red
+    # round the bottom, a glint where it turns to the lamp-lit left
+    turn = ["..fff.",
+            ".f...N",
+            "W...N.",
+            ".NNN..",
+            ]
+    colour = {"f": 4, "N": 12, "W": 15}
+    y = 56
+    while y < 152:
+        x, _ = axis((y - 56) / 98.0)
+        for dy, line in enumerate(turn):
+            for dx, ch in enumerate(line):
+                if ch != ".":
+                    px.set(int(round(x)) - 3 + dx, y + dy, colour[ch] if not (ch == "W" and y % 12) else 12)
+        y += 4
+    # a straight lead up into the back of the modem, and out to the plug
+    for y in range(50, 56):
+        px.set(64, y, 4)
+        px.set(63, y, 12)
+    for y in range(152, 161):
+        px.set(60, y, 4)
+        px.set(59, y, 12)
     compose(cv, px)
     # the wall socket it ends in
-    sx, sr = 36, 80
-    for r in range(sr, sr + 5):
+    sx, sr = 60, 80
+    for r in range(sr, sr + 4):
         for x in range(sx - 4, sx + 5):
-            cv.set(x, r, "▓" if x < sx + 3 else "▒", 8, 0)
-    cv.text(sx - 1, sr + 2, "▐█▌", 0, 8 % 8)
-    cv.text(sx - 1, sr + 2, "▄▄▄", 0, 0)
-    cv.set(sx - 1, sr + 2, "▐", 4, 0)
-    cv.set(sx + 1, sr + 2, "▌", 4, 0)
-    cv.set(sx, sr + 2, " ", 7, 0)
-    cv.text(sx - 3, sr + 4, "LINE", 0, 0)
-    cv.text(sx - 3, sr + 4, "LINE", 8, 0)
+            cv.set(x, r, "█" if x == sx - 4 or r == sr else "▓" if x < sx + 3 else "▒", 7 if x == sx - 4 or r == sr else 8, 0)
+    cv.set(sx - 1, sr + 1, "▐", 4, 0)
+    cv.set(sx, sr + 1, "█", 7, 0)
+    cv.set(sx + 1, sr + 1, "▌", 4, 0)
+    cv.text(sx - 3, sr + 2, " LINE", 0, 7)
+    cv.text(sx - 3, sr + 2, "LINE ", 7, 0)
 
 
 def room(cv):
@@ -128,44 +139,64 @@ def room(cv):
             cv.set(x, r, "█", 8, 0)
             cv.set(x + 1, r, "▓", 8, 0)
             cv.set(x + 2, r, "▌", 8, 0)
-    # the window on the back wall: night outside, a roof line, the mast
-    wx0, wx1, wy0, wy1 = 12, 38, 38, 62
-    # the sky a shade lighter than the roofs against it
+    # the window on the back wall: the night sky in dark blue, darker
+    # at the top, stars and a moon in it; black roofs against it, one
+    # lit window and the radio mast's red light far off
+    wx0, wx1, wy0, wy1 = 14, 40, 38, 62
     for x in range(wx0, wx1 + 1):
-        roof = int(wy0 + 12 + 1.5 * math.sin(x * 0.5) - (3 if 15 < x < 19 else 0) - (5 if x in (28, 29) else 0))
+        roof = int(wy0 + 15 + 1.2 * math.sin(x * 0.6) - (3 if 17 < x < 22 else 0) - (2 if 33 < x < 37 else 0))
         for r in range(wy0, wy1 + 1):
+            k = (r - wy0) / float(roof - wy0)
             if r < roof:
-                cv.set(x, r, "▒" if r < wy0 + 2 else "░", 8, 0)
+                if k < 0.3:
+                    cv.set(x, r, "▓", 0, 1)
+                elif k < 0.6:
+                    cv.set(x, r, "▒", 0, 1)
+                elif k < 0.85:
+                    cv.set(x, r, "░", 0, 1)
+                else:
+                    cv.set(x, r, " ", 7, 1)
             elif r == roof:
-                cv.set(x, r, "▀", 8, 0)
+                cv.set(x, r, "▄", 0, 1)
             else:
                 cv.set(x, r, " ", 7, 0)
-    cv.set(21, wy0 + 15, "▄", 4, 0)
-    cv.set(35, wy0 + 14, "▀", 4, 0)
-    for r in range(wy0 + 3, wy0 + 13):
-        cv.set(31, r, "│", 8, 0)
-    cv.set(31, wy0 + 2, "∙", 12, 0)
-    cv.set(30, wy0 + 2, "░", 4, 0)
-    cv.set(32, wy0 + 2, "░", 4, 0)
+    for (x, r, ch, fg) in ((16, 40, "·", 7), (23, 41, "∙", 15), (29, 39, "·", 7), (38, 43, "·", 7),
+                           (19, 46, "·", 7), (36, 47, "∙", 7), (26, 49, "·", 7)):
+        cv.set(x, r, ch, fg, 1)
+    # the moon, a little past full, top left pane
+    cv.set(20, 42, "▄", 15, 1)
+    cv.set(21, 42, "▄", 7, 1)
+    cv.set(20, 43, "▀", 15, 1)
+    cv.set(21, 43, "▀", 7, 1)
+    # a lit window in the roofs, a chimney, the mast with its light
+    cv.set(24, wy0 + 18, "▄", 14, 0)
+    cv.set(25, wy0 + 18, "▄", 6, 0)
+    cv.set(18, wy0 + 11, "█", 0, 1)
+    cv.set(35, wy0 + 12, "▄", 0, 1)
+    for r in range(wy0 + 4, wy0 + 13):
+        cv.set(33, r, "│", 0, cv.get(33, r).bg)
+    cv.set(33, wy0 + 3, "∙", 12, 1)
     # frame and glazing bars
     for x in range(wx0 - 1, wx1 + 2):
         cv.set(x, wy0 - 1, "▄", 8, 0)
         cv.set(x, wy1 + 1, "▀", 7, 0)
-        cv.set(x, (wy0 + wy1) // 2, "─", 8, cv.get(x, (wy0 + wy1) // 2).bg)
+    my = (wy0 + wy1) // 2
+    mx = (wx0 + wx1) // 2
+    for x in range(wx0, wx1 + 1):
+        cv.set(x, my, "▄", 8, cv.get(x, my).bg if cv.get(x, my).bg else 0)
     for r in range(wy0, wy1 + 1):
         cv.set(wx0 - 1, r, "▐", 8, 0)
         cv.set(wx1 + 1, r, "▌", 8, 0)
-        cv.set((wx0 + wx1) // 2, r, "│", 8, 0)
-    # the sill, and the curtains drawn back either side in folds
+        cv.set(mx, r, "█", 8, 0)
+    # the sill, and the curtains either side hanging in vertical folds
     for x in range(wx0 - 3, wx1 + 4):
         cv.set(x, wy1 + 2, "▀", 8, 0)
     for r in range(wy0 - 3, wy1 + 6):
-        for (x0, w) in ((wx0 - 6, 5), (wx1 + 2, 5)):
+        for (x0, w) in ((wx0 - 7, 6), (wx1 + 2, 6)):
             for dx in range(w):
-                fold = (dx + (r // 7)) % 3
-                cv.set(x0 + dx, r, "▓▒░"[fold], 8, 0)
-    for x in range(wx0 - 8, wx1 + 9):
-        cv.set(x, wy0 - 4, "▄", 8, 0)
+                cv.set(x0 + dx, r, "▓▒░▒▓█"[dx] if dx != 5 else "▌", 8, 0)
+    for x in range(wx0 - 9, wx1 + 10):
+        cv.set(x, wy0 - 4, "▄", 7 if x < wx0 else 8, 0)
     # the skirting board
     for x in range(5, 75):
         cv.set(x, 84, "▄", 8, 0)

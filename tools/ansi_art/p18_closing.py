@@ -1,7 +1,7 @@
 """Item 18: the closing piece, "Goodbye", by Ashgrey (Pewter): the credits, issue #2.
 
-A lantern hanging in the dark under a crescent moon, its light falling in
-two rings of shade, "goodbye" in the logo's chrome letters,
+A lantern hanging in the dark under a crescent moon, a close glow round
+its glass thinning into motes of light, "goodbye" in the logo's chrome letters,
 and the magazine's name in the same letters at half size.  Two screens: the sky scrolls away, and on the
 final screen the words are set with cursor moves up from the foot.
 """
@@ -61,17 +61,19 @@ def build():
         for x in range(lx - 5, lx + 6):
             px.set(x, y, 8 if x > lx else 7)
     compose(cv, px)
-    # the lantern's light, falling in shades
-    for r in range(2, 16):
-        for x in range(40, 74):
+    # the lantern's light in the air: a close glow of ░ round the glass,
+    # then a few motes thinning out into the dark, no hard ring
+    for r in range(2, 18):
+        for x in range(38, 76):
             cell = cv.get(x, r)
             if cell.ch not in " ·∙*":
                 continue
-            d = math.hypot((x - 56) / 2.0, r - 10.5)
-            if 4.0 < d < 6.0:
-                cv.set(x, r, "▒", 6, 0)
-            elif 6.0 <= d < 8.5:
+            d = math.hypot((x - 56) / 2.0, r - 10.0)
+            n = h2(x, r, 7)
+            if d < 4.6:
                 cv.set(x, r, "░", 6, 0)
+            elif d < 9.0 and n < 0.55 * (9.0 - d) / 4.4:
+                cv.set(x, r, "∙" if d < 6.5 else "·", 6, 0)
     # the word
     tp = Ink(9)
     _, w = layout(VELMORA, "GOODBYE", gap=1)
@@ -92,17 +94,25 @@ def build():
     ov.move(-12, 0)
     ov.move(0, 11)
     ov.write("that was issue #1 of velmora magazine.  thank you for reading.", 7)
-    ov.goto(15, 2)
-    for k, (role, name) in enumerate((("editor", "lanthorn"), ("letters", "marram"), ("art", "vellum"),
-                                      ("code", "carryflag"), ("music", "inkmoth"))):
-        ov.write((" · " if k else "") + role + " ", 8)
-        ov.write(name, 15)
+    # the credits in two centred lines, well inside the screen's edges
+    lines = ((("editor", "lanthorn"), ("letters", "marram"), ("art", "vellum")),
+             (("code", "carryflag"), ("music", "inkmoth")))
+    for row, credits in zip((15, 16), lines):
+        width = sum(len(role) + 1 + len(name) for role, name in credits) + 3 * (len(credits) - 1)
+        col = (80 - width) // 2 + 1
+        ov.goto(row, col)
+        for k, (role, name) in enumerate(credits):
+            ov.write((" · " if k else "") + role + " ", 8)
+            ov.write(name, 15)
+    # from the end of the second line: down one for the farewell, then
+    # back and down to the signature
+    end = col + width
     ov.save()
-    ov.move(2, -49)
+    ov.move(1, (80 - 21) // 2 + 1 - end)
     ov.write("see you in issue #2", 14)
     ov.write(" ·", 6)
     ov.restore()
-    ov.move(8, -8)
+    ov.move(8, 71 - end)
     ov.write("ashgrey", 8)
     ov.goto(23, 33)
     ov.write("m a g a z i n e", 7)
