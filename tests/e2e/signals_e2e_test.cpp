@@ -264,6 +264,37 @@ std::string ReadFifo(int fd, pid_t child) {
   return text;
 }
 
+// A headless run in `dir` whose trace goes to a FIFO there, sent `signal`
+// once it catches it; its exit code and its trace. The FIFO is opened only
+// after the signal, so the run cannot pass the trace's open before it.
+struct SignalledRun {
+  std::optional<int> exitCode;
+  std::string trace;
+};
+SignalledRun SignalHeadlessRun(const std::filesystem::path& dir, Environment environment, int signal) {
+  SignalledRun run;
+  if (mkfifo((dir / "trace.fifo").c_str(), 0600) != 0) {
+    ADD_FAILURE() << "cannot make the trace FIFO";
+    return run;
+  }
+  environment.insert(environment.end(), {{"VLMA1_VIDEO", "headless"}, {"VLMA1_KEYS", "enter"}, {"VLMA1_TRACE", "trace.fifo"}});
+  const pid_t child = Spawn(dir, {VLMA1_BINARY}, environment, signal);
+  if (child <= 0) {
+    ADD_FAILURE() << "cannot start the reader";
+    return run;
+  }
+  EXPECT_TRUE(Poll([&] { return IsTheReader(child) && Catches(child, signal); }));
+  EXPECT_EQ(kill(child, signal), 0);
+  const int fifo = open((dir / "trace.fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  EXPECT_GE(fifo, 0);
+  if (fifo >= 0) {
+    run.trace = ReadFifo(fifo, child);
+    close(fifo);
+  }
+  run.exitCode = WaitForChild(child);
+  return run;
+}
+
 TEST(SignalsE2e, HeadlessAnEndSignalEndsTheRunAtItsNextWaitWith128PlusNAndRemovesTheScreenFile) {
   // The trace is a FIFO: the reader catches its end signals before it opens
   // the trace, and the open waits for this test to read. The signal comes
@@ -275,18 +306,10 @@ TEST(SignalsE2e, HeadlessAnEndSignalEndsTheRunAtItsNextWaitWith128PlusNAndRemove
     SCOPED_TRACE(c.name);
     const std::filesystem::path dir = MakeRunDir();
     const std::shared_ptr<void> cleanup(nullptr, [&](void*) { std::filesystem::remove_all(dir); });
-    ASSERT_EQ(mkfifo((dir / "trace.fifo").c_str(), 0600), 0);
-    const pid_t child = Spawn(dir, {VLMA1_BINARY}, {{"VLMA1_VIDEO", "headless"}, {"VLMA1_KEYS", "enter"}, {"VLMA1_TRACE", "trace.fifo"}}, c.number);
-    ASSERT_GT(child, 0);
-    EXPECT_TRUE(Poll([&] { return IsTheReader(child) && Catches(child, c.number); }));
-    ASSERT_EQ(kill(child, c.number), 0);
-    // Only now a reader: the run goes on past the trace's open.
-    const int fifo = open((dir / "trace.fifo").c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(fifo, 0);
-    const std::string trace = ReadFifo(fifo, child);
-    close(fifo);
+    const SignalledRun run = SignalHeadlessRun(dir, {}, c.number);
+    const std::string& trace = run.trace;
 
-    EXPECT_EQ(WaitForChild(child), 128 + c.number);
+    EXPECT_EQ(run.exitCode, 128 + c.number);
     EXPECT_NE(trace.find(" create 1.tmp\n"), std::string::npos) << trace;
     EXPECT_EQ(trace.find(" key "), std::string::npos) << trace;
     EXPECT_NE(trace.find(" exit " + std::to_string(128 + c.number) + "\n"), std::string::npos) << trace;
@@ -314,20 +337,10 @@ TEST(SignalsE2e, HeadlessFromAnotherFolderAnEndSignalRemovesThePrivateFolderOfTh
     const std::filesystem::path tmpdir = dir / "tmp";
     std::filesystem::create_directory(tmpdir);
     const std::filesystem::path issue = std::filesystem::path(VLMA1_BINARY).parent_path() / "issue";
-    ASSERT_EQ(mkfifo((dir / "trace.fifo").c_str(), 0600), 0);
-    const pid_t child = Spawn(dir, {VLMA1_BINARY},
-                              {{"VLMA1_VIDEO", "headless"}, {"VLMA1_KEYS", "enter"}, {"VLMA1_TRACE", "trace.fifo"}, {"VLMA1_ISSUE", issue.string()},
-                               {"TMPDIR", tmpdir.string()}},
-                              c.number);
-    ASSERT_GT(child, 0);
-    EXPECT_TRUE(Poll([&] { return IsTheReader(child) && Catches(child, c.number); }));
-    ASSERT_EQ(kill(child, c.number), 0);
-    const int fifo = open((dir / "trace.fifo").c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(fifo, 0);
-    const std::string trace = ReadFifo(fifo, child);
-    close(fifo);
+    const SignalledRun run = SignalHeadlessRun(dir, {{"VLMA1_ISSUE", issue.string()}, {"TMPDIR", tmpdir.string()}}, c.number);
+    const std::string& trace = run.trace;
 
-    EXPECT_EQ(WaitForChild(child), 128 + c.number);
+    EXPECT_EQ(run.exitCode, 128 + c.number);
     EXPECT_NE(trace.find(" create 1.tmp\n"), std::string::npos) << trace;
     const std::optional<std::string> made = TracedAfter(trace, " mkdir ");
     ASSERT_TRUE(made.has_value()) << trace;

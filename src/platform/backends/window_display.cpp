@@ -313,11 +313,7 @@ std::optional<WindowPixels> DisplayThread::LockPixels() {
   }
   const SDL_Rect area = FourByThreeArea(surface_->w, surface_->h);
   const PixelRect shown{area.x, area.y, area.w, area.h};
-  if (!scaler_ || scalerArea_ != shown || scalerFrame_ != PixelRect{0, 0, image_.width, image_.height}) {
-    scaler_.emplace(image_.width, image_.height, shown);
-    scalerArea_ = shown;
-    scalerFrame_ = PixelRect{0, 0, image_.width, image_.height};
-  }
+  if (!scaler_ || !scaler_->Fits(image_.width, image_.height, shown)) scaler_.emplace(image_.width, image_.height, shown);
   const SDL_PixelFormat& format = *surface_->format;
   WindowPixels pixels;
   pixels.pixels = static_cast<std::uint8_t*>(surface_->pixels);

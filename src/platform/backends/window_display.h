@@ -140,9 +140,7 @@ class DisplayThread {
   // The display thread's alone.
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // the window's pixels, valid until it is resized
-  std::optional<FrameScaler> scaler_;
-  PixelRect scalerArea_;
-  PixelRect scalerFrame_;
+  std::optional<FrameScaler> scaler_;  // for the frame's size and the window's
   RgbImage image_;       // the frame on screen, kept to redraw it
   bool redraw_ = false;  // the window lost its picture (resized, exposed), or all of it changed
   bool drawingFailed_ = false;

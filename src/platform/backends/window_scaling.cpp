@@ -42,7 +42,9 @@ void Store(std::uint8_t* at, std::uint32_t pixel, int bytes) {
 }  // namespace
 
 FrameScaler::FrameScaler(int frameWidth, int frameHeight, PixelRect area)
-    : area_(area),
+    : frameWidth_(frameWidth),
+      frameHeight_(frameHeight),
+      area_(area),
       sourceColumn_(Sources(area.width, frameWidth)),
       sourceRow_(Sources(area.height, frameHeight)),
       firstColumn_(Firsts(sourceColumn_, frameWidth)),

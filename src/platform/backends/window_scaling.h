@@ -42,6 +42,11 @@ class FrameScaler {
   // centre.
   FrameScaler(int frameWidth, int frameHeight, PixelRect area);
 
+  // Whether this scaler is the one for such frames over `area`.
+  bool Fits(int frameWidth, int frameHeight, const PixelRect& area) const {
+    return frameWidth_ == frameWidth && frameHeight_ == frameHeight && area_ == area;
+  }
+
   // The window's pixels that show frame rectangle `part` (possibly empty).
   PixelRect WindowRect(const PixelRect& part) const;
 
@@ -49,6 +54,8 @@ class FrameScaler {
   PixelRect Scale(const RgbImage& frame, const PixelRect& part, const WindowPixels& window) const;
 
  private:
+  int frameWidth_;
+  int frameHeight_;
   PixelRect area_;
   std::vector<int> sourceColumn_;  // per window column of the area
   std::vector<int> sourceRow_;     // per window row of the area
