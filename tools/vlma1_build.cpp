@@ -1,10 +1,12 @@
 // vlma1-build: turns the editors' content into the issue's data files.
 //
 // Usage: vlma1-build CONTENT_DIR OUT_DIR [--music MODULE]
+//        vlma1-build --watch CONTENT_DIR OUT_DIR [--music MODULE]
+//        vlma1-build --new DIR
 //        vlma1-build --help
 // (the command line of every tool: tools/command_line.h)
 //
-// Writes into OUT_DIR:
+// Reads CONTENT_DIR/issue.txt (tools/issue_file.h) and writes into OUT_DIR:
 //   VLMA1ART.DAT  the articles, one record per file of CONTENT_DIR/articles
 //   VLMA1POE.DAT  the poems, from CONTENT_DIR/poems
 //   VLMA1FIC.DAT  the stories, from CONTENT_DIR/stories
@@ -19,7 +21,9 @@
 //                 first image only) at its item's offset; a picture that
 //                 would run past the next one's offset is refused
 //   SVGA256.BGI   the graphics driver file the pictures are shown with
-//   VLMA1MUS.DAT  a copy of MODULE, when --music names one
+//   VLMA1MUS.DAT  the module CONTENT_DIR/music.mod, or MODULE when --music
+//                 names one: a 4-channel ProTracker module the player can
+//                 hold
 // Texts are taken in file-name order and must number exactly what the
 // section menus list (6, 40 and 4). Content that breaks a limit of the file
 // formats is refused with a message naming the file, the line and the
@@ -32,9 +36,14 @@
 // others in place: the files they replaced are gone.) The summary lines are
 // printed once every file is in place. Refusals and failures end with
 // status 1, a wrong command line with status 2.
+//
+// --watch builds, then builds again after every change to the content
+// (tools/content_watch.h); --new writes a starter content folder
+// (tools/starter_kit.h).
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -43,6 +52,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -51,9 +61,14 @@
 #include "picture/picture.h"
 #include "platform/backends/headless.h"
 #include "platform/graphics.h"
+#include "platform/mod_player.h"
 #include "tools/ansi_import.h"
 #include "tools/command_line.h"
+#include "tools/content_watch.h"
 #include "tools/gif_container.h"
+#include "tools/issue_file.h"
+#include "tools/piece_limits.h"
+#include "tools/starter_kit.h"
 #include "tools/text_content.h"
 
 namespace fs = std::filesystem;
@@ -136,15 +151,6 @@ fs::path ItemFile(const fs::path& folder, int item, const std::string& extension
 
 fs::path PieceFile(const fs::path& folder, int item) { return ItemFile(folder, item, ".ans", "ANSI item"); }
 
-// The most rows the viewer can hold. While it plays, the row store has the
-// accounted heap to itself: the main menu gives its labels back before a
-// section menu runs, the section menu gives its table back before it opens
-// the viewer, the opening and closing pieces are shown with no menu at all,
-// the screen backup and the archive reader's buffer live outside the heap,
-// and "V" releases the store before the miniature takes its memory. The
-// store keeps one node per row and one empty node after the last.
-constexpr int kMostRows = static_cast<int>(AccountedHeap::kCapacity / AccountedHeap::Charge(kRowNodeCharge)) - 1;
-
 // Plays the piece through the reader's own interpreter, headless, so its
 // rows are counted exactly as the viewer will store them; a piece that
 // overflows the heap ends that play with run-time error 203.
@@ -164,7 +170,7 @@ void CheckPieceFitsTheHeap(const fs::path& file, const std::string& piece) {
   fs::remove(temporary);
   if (failed && failed->code == 203) {
     throw ContentError(file.string() + ": more than " + std::to_string(rows - 1) + " rows; the reader's heap holds at most " +
-                       std::to_string(kMostRows) + " rows of a piece");
+                       std::to_string(kMostPieceRows) + " rows of a piece");
   }
   if (failed) throw ContentError(file.string() + ": cannot be played (error " + std::to_string(failed->code) + ")");
 }
@@ -222,6 +228,20 @@ Output BuildPictureArchive(const fs::path& content) {
   }
   output.summary = std::string(kPictureArchive) + ": " + std::to_string(kPictureItems.size()) + " pictures, " + std::to_string(output.bytes.size()) + " bytes";
   return output;
+}
+
+// The module, checked as the reader's player will take it.
+Output BuildMusicFile(const fs::path& module) {
+  std::vector<std::uint8_t> bytes = ReadWhole(module);
+  if (bytes.size() > kModuleMemoryBudget) {
+    throw ContentError(module.string() + ": " + std::to_string(bytes.size()) + " bytes; the player holds a module of at most " +
+                       std::to_string(kModuleMemoryBudget) + " bytes");
+  }
+  if (const std::optional<std::size_t> size = ModuleSize(bytes); !size || *size > bytes.size()) {
+    throw ContentError(module.string() + ": not a 4-channel, 31-instrument ProTracker module, or cut short");
+  }
+  std::string summary = "VLMA1MUS.DAT: " + std::to_string(bytes.size()) + " bytes of " + module.filename().string();
+  return Output{"VLMA1MUS.DAT", std::move(bytes), std::move(summary)};
 }
 
 Output BuildDriverFile() {
@@ -294,51 +314,97 @@ void WriteAll(const fs::path& outDir, const std::vector<Output>& outputs) {
   parts.RenameAll();
 }
 
-constexpr const char* kUsage = "usage: vlma1-build CONTENT_DIR OUT_DIR [--music MODULE]\n";
-constexpr tools::KnownOption kOptions[] = {{"--music", true}};
+// Builds the issue of `content` into `outDir`; returns the summary lines.
+std::vector<std::string> BuildIssue(const fs::path& content, const fs::path& outDir, const fs::path& music) {
+  NeedFolder(content);
+  const IssueFile issue = ReadIssueFile(content);
+  std::vector<Output> outputs;
+  for (const TextKind& kind : kTextKinds) outputs.push_back(BuildRecordFile(content, kind));
+  outputs.push_back(BuildAnsiArchive(content));
+  outputs.push_back(BuildPictureArchive(content));
+  outputs.push_back(BuildDriverFile());
+  outputs.push_back(BuildMusicFile(music.empty() ? content / "music.mod" : music));
+  WriteAll(outDir, outputs);
+  std::vector<std::string> summaries = {"issue.txt: " + issue.name + " #" + std::to_string(issue.number) + ", " + issue.date + " (package " +
+                                        issue.package + ")"};
+  for (const Output& output : outputs) {
+    if (!output.summary.empty()) summaries.push_back(output.summary);
+  }
+  return summaries;
+}
+
+constexpr const char* kUsage =
+    "usage: vlma1-build CONTENT_DIR OUT_DIR [--music MODULE] | --watch CONTENT_DIR OUT_DIR [--music MODULE] | --new DIR\n";
+constexpr tools::KnownOption kOptions[] = {{"--music", true}, {"--watch", false}, {"--new", true}};
 
 constexpr const char* kHelp =
     "vlma1-build CONTENT_DIR OUT_DIR [--music MODULE]\n"
-    "    turns the content folder (articles/, poems/, stories/, ansi/, pictures/) into the issue's\n"
-    "    data files in OUT_DIR; content that breaks a limit is refused, naming the file, and then\n"
-    "    nothing is written. --music copies MODULE in as VLMA1MUS.DAT.\n"
+    "    turns the content folder (issue.txt, articles/, poems/, stories/, ansi/, pictures/, music.mod)\n"
+    "    into the issue's data files in OUT_DIR; content that breaks a limit is refused, naming the file,\n"
+    "    and then nothing is written. --music takes MODULE in place of CONTENT_DIR/music.mod.\n"
+    "vlma1-build --watch CONTENT_DIR OUT_DIR [--music MODULE]\n"
+    "    builds, then builds again whenever a file of the content folder changes, printing what changed\n"
+    "    and any refusal; a refused build leaves the last good one in OUT_DIR. Ctrl+C stops.\n"
+    "vlma1-build --new DIR\n"
+    "    writes a starter content folder into DIR (a new or empty folder): a placeholder in every slot\n"
+    "    of the menus, the issue file, the built-in screens and a short module.\n"
     "vlma1-build --help\n"
     "    prints this text.\n"
     "Exit status: 0 written, 1 content refused or a failure (no .part file is left behind), 2 a wrong\n"
     "command line.\n";
+
+// Takes `option` and its value out of `args`; empty when it is not there.
+std::string TakeOption(std::vector<std::string>& args, std::string_view option) {
+  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] == option) {
+      std::string value = args[i + 1];
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+      return value;
+    }
+  }
+  return {};
+}
+
+bool TakeFlag(std::vector<std::string>& args, std::string_view flag) {
+  const auto found = std::find(args.begin(), args.end(), flag);
+  if (found == args.end()) return false;
+  args.erase(found);
+  return true;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (const std::optional<int> status = AnswerHelpOrRefuse(args, kOptions, "vlma1-build", kHelp, kUsage)) return *status;
-  std::string music;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--music" && i + 1 < args.size()) {
-      music = args[i + 1];
-      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-      break;
+  const std::string starter = TakeOption(args, "--new");
+  const std::string music = TakeOption(args, "--music");
+  const bool watch = TakeFlag(args, "--watch");
+  if (!starter.empty()) {
+    if (!args.empty() || watch || !music.empty()) {
+      std::cerr << kUsage;
+      return 2;
     }
+    try {
+      const std::vector<std::string> files = WriteStarterKit(starter);
+      std::cout << "vlma1-build: wrote a starter issue of " << files.size() << " files in " << starter << "\n"
+                << "Change issue.txt first, then replace the placeholders one by one (README.txt in it says where\n"
+                << "each one shows). Build and read it: make run CONTENT=" << starter << "\n";
+    } catch (const std::exception& error) {
+      std::cerr << "vlma1-build: " << error.what() << "\n";
+      return 1;
+    }
+    return 0;
   }
   if (args.size() != 2) {
     std::cerr << kUsage;
     return 2;
   }
-  fs::path content = args[0];
-  fs::path outDir = args[1];
-
+  const fs::path content = args[0];
+  const fs::path outDir = args[1];
+  if (watch) return WatchContent(content, outDir, [&] { return BuildIssue(content, outDir, music); });
   try {
-    NeedFolder(content);
-    std::vector<Output> outputs;
-    for (const TextKind& kind : kTextKinds) outputs.push_back(BuildRecordFile(content, kind));
-    outputs.push_back(BuildAnsiArchive(content));
-    outputs.push_back(BuildPictureArchive(content));
-    outputs.push_back(BuildDriverFile());
-    if (!music.empty()) outputs.push_back({"VLMA1MUS.DAT", ReadWhole(music), {}});
-    WriteAll(outDir, outputs);
-    for (const Output& output : outputs) {
-      if (!output.summary.empty()) std::cout << output.summary << "\n";
-    }
+    for (const std::string& summary : BuildIssue(content, outDir, music)) std::cout << summary << "\n";
   } catch (const std::exception& error) {
     std::cerr << "vlma1-build: " << error.what() << "\n";
     return 1;

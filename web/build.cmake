@@ -26,7 +26,7 @@ list(APPEND VLMA1_WEB_PLATFORM_SOURCES
   src/platform/backends/headless.cpp src/platform/backends/key_script.cpp src/platform/backends/frame_source.cpp
   src/platform/backends/pc_keys.cpp src/platform/backends/web.cpp src/platform/backends/web_audio.cpp
   src/platform/backends/web_snapshot.cpp
-  ${VLMA1_NATIVE_BUILD}/generated/vga_glyphs.cpp)
+  ${VLMA1_NATIVE_BUILD}/generated/vga_glyphs.cpp ${VLMA1_NATIVE_BUILD}/generated/issue_title.cpp)
 add_compile_options(-fexceptions)
 include(cmake/layers.cmake)
 vlma1_program_layers(PLATFORM_SOURCES ${VLMA1_WEB_PLATFORM_SOURCES}
@@ -58,9 +58,10 @@ add_custom_command(
   OUTPUT ${VLMA1_WEB_STAMP}
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DISSUE=${VLMA1_NATIVE_BUILD}/issue -DOUT=${VLMA1_WEB_OUT}
           "-DPAGE_FILES=${VLMA1_WEB_PAGE_FILES}" -DLIBXMP_LICENCE=${VLMA1_LIBXMP_WASM}/COPYING.LIB
+          -DTITLE_FILE=${VLMA1_NATIVE_BUILD}/generated/issue_title.txt
           -P ${CMAKE_SOURCE_DIR}/web/stage.cmake
   COMMAND ${CMAKE_COMMAND} -E touch ${VLMA1_WEB_STAMP}
-  DEPENDS ${VLMA1_WEB_PAGE_FILES} ${CMAKE_SOURCE_DIR}/web/stage.cmake ${VLMA1_NATIVE_ISSUE_FILES} ${VLMA1_NATIVE_BUILD}/issue/.built
+  DEPENDS ${VLMA1_WEB_PAGE_FILES} ${CMAKE_SOURCE_DIR}/web/stage.cmake ${VLMA1_NATIVE_BUILD}/generated/issue_title.txt ${VLMA1_NATIVE_ISSUE_FILES} ${VLMA1_NATIVE_BUILD}/issue/.built
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
   COMMENT "Staging the page and the issue in ${VLMA1_WEB_OUT}"
   VERBATIM)

@@ -2,8 +2,19 @@
 # writes issue/files.json: the name and size of each data file, which the page
 # loads (with a progress bar) before the program starts.
 file(MAKE_DIRECTORY ${OUT}/issue ${OUT}/licences)
+# The page carries the issue's title (from its issue file), escaped for HTML.
+file(READ ${TITLE_FILE} ISSUE_TITLE)
+string(REPLACE "&" "&amp;" ISSUE_TITLE "${ISSUE_TITLE}")
+string(REPLACE "<" "&lt;" ISSUE_TITLE "${ISSUE_TITLE}")
+string(REPLACE ">" "&gt;" ISSUE_TITLE "${ISSUE_TITLE}")
+string(REPLACE "\"" "&quot;" ISSUE_TITLE "${ISSUE_TITLE}")
 foreach(page_file IN LISTS PAGE_FILES)
-  file(COPY ${SOURCE}/${page_file} DESTINATION ${OUT})
+  if(page_file MATCHES "\\.html$")
+    get_filename_component(name ${page_file} NAME)
+    configure_file(${SOURCE}/${page_file} ${OUT}/${name} @ONLY)
+  else()
+    file(COPY ${SOURCE}/${page_file} DESTINATION ${OUT})
+  endif()
 endforeach()
 file(COPY ${LIBXMP_LICENCE} DESTINATION ${OUT}/licences)
 file(RENAME ${OUT}/licences/COPYING.LIB ${OUT}/licences/libxmp-LGPL-2.1.txt)

@@ -73,25 +73,6 @@ DeviceModel ModelOf(std::uint16_t device) {
 constexpr std::array<std::uint16_t, 4> kHostDevices = {kMusicDevicePcSpeaker, kMusicDeviceLptDac, kMusicDeviceSoundBlaster,
                                                        kMusicDeviceStereoOnOne};
 
-// The size a 4-channel, 31-instrument module must have: its header, the
-// patterns its song uses and its samples. Nothing if it is not such a module.
-std::optional<std::size_t> ModuleSize(const std::vector<std::uint8_t>& bytes) {
-  constexpr std::size_t kHeader = 1084;
-  if (bytes.size() < kHeader) return std::nullopt;
-  std::string signature(bytes.begin() + 1080, bytes.begin() + 1084);
-  if (signature != "M.K." && signature != "M!K!" && signature != "FLT4" && signature != "4CHN") return std::nullopt;
-  int songLength = bytes[950];
-  if (songLength < 1 || songLength > 128) return std::nullopt;
-  int patterns = 0;
-  for (int i = 0; i < songLength; ++i) patterns = std::max(patterns, bytes[952 + static_cast<std::size_t>(i)] + 1);
-  std::size_t samples = 0;
-  for (std::size_t i = 0; i < 31; ++i) {
-    std::size_t at = 20 + i * 30 + 22;
-    samples += static_cast<std::size_t>(bytes[at] << 8 | bytes[at + 1]) * 2;
-  }
-  return kHeader + static_cast<std::size_t>(patterns) * 1024 + samples;
-}
-
 class Player {
  public:
   ~Player() {
@@ -312,6 +293,24 @@ void TellSilent() {
 }
 
 }  // namespace
+
+std::optional<std::size_t> ModuleSize(const std::vector<std::uint8_t>& bytes) {
+  constexpr std::size_t kHeader = 1084;
+  if (bytes.size() < kHeader) return std::nullopt;
+  std::string signature(bytes.begin() + 1080, bytes.begin() + 1084);
+  if (signature != "M.K." && signature != "M!K!" && signature != "FLT4" && signature != "4CHN") return std::nullopt;
+  int songLength = bytes[950];
+  if (songLength < 1 || songLength > 128) return std::nullopt;
+  int patterns = 0;
+  for (int i = 0; i < songLength; ++i) patterns = std::max(patterns, bytes[952 + static_cast<std::size_t>(i)] + 1);
+  std::size_t samples = 0;
+  for (std::size_t i = 0; i < 31; ++i) {
+    std::size_t at = 20 + i * 30 + 22;
+    samples += static_cast<std::size_t>(bytes[at] << 8 | bytes[at + 1]) * 2;
+  }
+  return kHeader + static_cast<std::size_t>(patterns) * 1024 + samples;
+}
+
 
 void SetAudioOutput(AudioOutput output, const std::string& wavPath) {
   music.output = output;

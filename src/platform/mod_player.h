@@ -10,8 +10,11 @@
 // file at the mixing rate, or nowhere: VLMA1_AUDIO = sdl | wav:PATH | none.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace vlma1 {
 
@@ -30,6 +33,10 @@ constexpr std::uint16_t kMusicDeviceStereoOnOne = 10;
 // machine had left of its 640 KiB below the program (its code and data, the
 // 4 KiB stack and the 321,008-byte heap) and DOS itself.
 constexpr std::size_t kModuleMemoryBudget = 256 * 1024;
+
+// The size a 4-channel, 31-instrument module must have: its header, the
+// patterns its song uses and its samples. Nothing if it is not such a module.
+std::optional<std::size_t> ModuleSize(const std::vector<std::uint8_t>& bytes);
 
 // Where the mixed sound goes, chosen at start-up.
 enum class AudioOutput { None, Host, WavFile };

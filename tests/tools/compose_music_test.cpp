@@ -340,6 +340,17 @@ TEST(ComposeTool, TwoRunsWriteIdenticalBytes) {
   fs::remove_all(dir);
 }
 
+// The sample issue keeps its module beside its other content; it must be
+// what the score makes today, so a change to the score is never left out of
+// the issue (vlma1-compose content/music.mod brings it up to date).
+TEST(ComposeTool, TheSampleIssuesModuleIsTheScoreAsComposedNow) {
+  fs::path dir = MakeTempDir();
+  ASSERT_EQ(RunCompose({(dir / "now.mod").string()}), 0);
+  EXPECT_TRUE(ReadBytes(dir / "now.mod") == ReadBytes(fs::path(VLMA1_SOURCE_DIR) / "content" / "music.mod"))
+      << "content/music.mod differs from the score: run vlma1-compose content/music.mod";
+  fs::remove_all(dir);
+}
+
 TEST(ComposeTool, WithoutAnOutputPathExitsWithUsageStatus) {
   EXPECT_EQ(RunCompose({}), 2);
   EXPECT_EQ(RunCompose({"a.mod", "b.mod"}), 2);

@@ -15,6 +15,7 @@
 #include "reader/reader.h"
 #include "shell/menu_labels.h"
 #include "test_gif.h"
+#include "test_module.h"
 #include "tools/ansi_import.h"
 
 namespace vlma1 {
@@ -54,6 +55,10 @@ class DataToolsTest : public ::testing::Test {
     for (const AnsiPiece& piece : AnsiPieces) WritePiece(piece.item, "piece " + std::to_string(piece.item) + "\r\nsecond line");
     // and the three pictures: picture N is 8 by N+1 pixels of colour N.
     for (int item = 1; item <= 3; ++item) WritePicture(item, SmallPicture(item));
+    // and the issue file and the module.
+    std::ofstream(content_ / "issue.txt") << "Name: Test Issue\nNumber: 7\nDate: May 1995\n";
+    const std::vector<std::uint8_t> module = testing::MakeTestModule();
+    std::ofstream(content_ / "music.mod", std::ios::binary).write(reinterpret_cast<const char*>(module.data()), static_cast<std::streamsize>(module.size()));
   }
 
   static testing::Bytes SmallPicture(int item, testing::Bytes between = {}) {

@@ -11,6 +11,7 @@
 
 #include "platform/backends/window.h"
 #include "platform/backends/window_keys.h"
+#include "platform/issue_title.h"
 
 // Last: it brings in Xlib, whose macros (None, Status, Bool) clash with
 // names in other headers.
@@ -19,8 +20,6 @@
 
 namespace vlma1 {
 namespace {
-
-constexpr const char* kTitle = "Velmora Magazine #1";
 
 // The window opens at 4:3 and keeps the picture at 4:3 whatever its shape,
 // as the PC's monitor showed every mode.
@@ -254,7 +253,7 @@ void DisplayThread::RunVideo() {
 // The window stays hidden until its pixels can be had: the user should see
 // one window appear, not one that comes and goes.
 bool DisplayThread::OpenWindow() {
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth, kDefaultHeight,
+  window_ = SDL_CreateWindow(kIssueTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth, kDefaultHeight,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return Fail("cannot open the window");
   SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
