@@ -220,8 +220,19 @@ int WatchContent(const fs::path& content, const fs::path& outDir, const std::fun
       watcher->Take(changed);
     }
     if (changed.empty()) continue;
+    // A file gone by now was an editor's or a tool's own temporary one,
+    // unless it is one of the content's kinds.
     std::string list;
-    for (const std::string& file : changed) list += (list.empty() ? "" : ", ") + file;
+    for (const std::string& file : changed) {
+      const std::string extension = fs::path(file).extension().string();
+      const bool ours = extension == ".txt" || extension == ".ans" || extension == ".gif" || extension == ".mod" || extension == ".screen";
+      if (fs::exists(content / file, error)) {
+        list += (list.empty() ? "" : ", ") + file;
+      } else if (ours) {
+        list += (list.empty() ? "" : ", ") + file + " (removed)";
+      }
+    }
+    if (list.empty()) continue;
     Say("changed: " + list);
     buildOnce(false);
 

@@ -58,6 +58,7 @@
 #include "ansi/ansi.h"
 #include "picture/picture.h"
 #include "platform/backends/headless.h"
+#include "platform/drive.h"
 #include "platform/png_writer.h"
 #include "platform/text_renderer.h"
 #include "reader/reader.h"
@@ -65,6 +66,7 @@
 #include "tools/ansi_import.h"
 #include "tools/command_line.h"
 #include "tools/gif_container.h"
+#include "tools/view_refresh.h"
 
 namespace fs = std::filesystem;
 using namespace vlma1;
@@ -521,20 +523,71 @@ int RenderMiniature(const Invocation& call) {
   return 0;
 }
 
-// Shows a picture with the reader's own viewer on the display it would use.
-int ViewPicture(const Invocation& call) {
-  const PictureSource source = ChoosePicture(call);
-  if (const char* snaps = std::getenv("VLMA1_SNAP_DIR"); snaps != nullptr && *snaps != '\0') {
-    setenv("VLMA1_SNAP_DIR", fs::absolute(snaps).c_str(), 1);
-  }
+// Runs `view` as the reader runs, on the display it would use, with the
+// issue in `dir` mounted as VLMA1_ISSUE would mount it: the files a run
+// creates go to a private folder, never into the issue's (which may be an
+// installed, read-only one).
+int RunView(const std::optional<fs::path>& dir, const std::function<void()>& view) {
   if (int status = StartPlatform({"VLMA1"}); status != 0) return status;
-  DriverFolder driver;
-  return RunProgram([&] {
-    HeapBox<GifPicture> picture(GifPicture::kChargeBytes, "vlma1-inspect");
-    OpenPicture(*picture, source);
-    picture->Display();
-    picture->Close();
+  if (dir) MountIssue(IssueLocation{IssueSource::Named, fs::absolute(*dir).lexically_normal().string()});
+  return RunProgram(view);
+}
+
+bool IsKindName(const std::string& word) {
+  return std::any_of(std::begin(kKindNames), std::end(kKindNames), [&](const KindName& kind) { return word == kind.name; });
+}
+
+// view ITEM [DIR] | FILE.gif: a picture with the reader's own viewer.
+int ViewPicture(const Invocation& call) {
+  if (call.operands.size() > 2) throw call.Usage();
+  const PictureSource source = ChoosePicture(call);
+  const std::vector<fs::path> watched = {source.archive.empty() ? fs::absolute(call.operands[0]) : source.archive};
+  const std::optional<fs::path> dir = source.archive.empty() ? std::nullopt : std::optional<fs::path>(call.DirAt(1));
+  return tools::ShowAgainOnRebuild(watched, [&] {
+    // A file is read again from its path on every showing.
+    PictureSource now = source.archive.empty() ? ChoosePicture(call) : source;
+    return RunView(dir, [&] {
+      DriverFolder driver;
+      HeapBox<GifPicture> picture(GifPicture::kChargeBytes, "vlma1-inspect");
+      OpenPicture(*picture, now);
+      picture->Display();
+      picture->Close();
+    });
   });
+}
+
+// view ansi ITEM [DIR]: a piece in the reader's ANSI viewer (scrolling, "V").
+int ViewPiece(const Invocation& call) {
+  if (call.Has("--mode") || call.operands.size() < 2 || call.operands.size() > 3) throw Failure{"usage: vlma1-inspect view ansi ITEM [DIR]"};
+  const std::string& item = call.operands[1];
+  const AnsiPiece* piece = IsNumber(item) ? FindAnsiPiece(std::stoi(item)) : nullptr;
+  if (piece == nullptr) throw Failure{"no ANSI item " + item + " (2 to 7, 9 to 19)"};
+  const fs::path archive = IssueFile(call.DirAt(2), kAnsiArchive);
+  if (!fs::exists(archive)) throw Failure{archive.string() + ": no such file", kUnreadable};
+  return tools::ShowAgainOnRebuild({archive, call.DirAt(2) / "SVGA256.BGI"}, [&] {
+    return RunView(call.DirAt(2), [&] { ViewAnsi(static_cast<std::uint8_t>(piece->item)); });
+  });
+}
+
+// view KIND RECORD [DIR]: a text in the reader's article viewer.
+int ViewText(const Invocation& call) {
+  if (call.Has("--mode") || call.operands.size() < 2 || call.operands.size() > 3) throw Failure{"usage: vlma1-inspect view KIND RECORD [DIR]"};
+  const KindName& kind = KindByName(call.operands[0]);
+  const RecordLayout& layout = *LayoutOf(kind.kind);
+  const std::size_t records = ReadRecords(call.DirAt(2), layout).size();
+  const std::string& recordText = call.operands[1];
+  if (!IsNumber(recordText) || std::stoul(recordText) < 1 || std::stoul(recordText) > records) {
+    throw Failure{std::string(layout.fileName) + " has no record " + recordText};
+  }
+  const int record = std::stoi(recordText);
+  return tools::ShowAgainOnRebuild({call.DirAt(2) / layout.fileName},
+                                   [&] { return RunView(call.DirAt(2), [&] { ViewArticle(kind.kind, record); }); });
+}
+
+int View(const Invocation& call) {
+  if (call.operands[0] == "ansi") return ViewPiece(call);
+  if (IsKindName(call.operands[0])) return ViewText(call);
+  return ViewPicture(call);
 }
 
 // The archive's pieces between their start lines, without the padding lines
@@ -626,7 +679,9 @@ const Command kCommands[] = {
     {"picture", "ITEM [DIR]|FILE.gif", kPictureOptions, "--png OUT [--raw OUT] [--mode M]", 1, 2,
      "renders a picture as graphics mode M shows it", RenderPicture},
     {"miniature", "ITEM [DIR]", kMiniatureOptions, "--png OUT [--raw OUT]", 1, 2, "draws an ANSI piece's 320x200 miniature", RenderMiniature},
-    {"view", "ITEM [DIR]|FILE.gif", kViewOptions, "[--mode M]", 1, 2, "shows a picture on the reader's display", ViewPicture},
+    {"view", "ITEM [DIR]|FILE.gif", kViewOptions, "[--mode M]", 1, 3, "shows a picture on the reader's display", View},
+    {"view", "ansi ITEM [DIR]", {}, "", 2, 3, "shows an ANSI piece in the reader's viewer", View},
+    {"view", "KIND RECORD [DIR]", {}, "", 2, 3, "shows a text in the reader's viewer", View},
     {"extract", "OUT_DIR [DIR]", {}, "", 1, 2, "writes every ANSI piece as .ans, every picture as .gif", [](const Invocation& call) {
        Extract(call.DirAt(1), call.operands[0]);
        return 0;
@@ -659,6 +714,7 @@ std::string HelpText() {
   for (const Command& command : kCommands) line(command.Synopsis(), command.does);
   line("vlma1-inspect --help", "prints this text");
   help +=
+      "A view stays until Enter or Esc and shows itself again whenever DIR's files are rebuilt.\n"
       "DIR defaults to the current directory. Exit status: 0 done, 1 wrong arguments or a failure,\n"
       "2 an unknown option or one without its value, or a missing or unreadable folder or data file.\n";
   return help;

@@ -104,6 +104,8 @@ class DataToolsTest : public ::testing::Test {
 TEST_F(DataToolsTest, BuildWritesTheThreeRecordFilesThatInspectReadsBack) {
   ToolRun build = Build();
   ASSERT_EQ(build.exitCode, 0) << build.output;
+  // Without a Package: line the package is named after the name and number.
+  EXPECT_NE(build.output.find("issue.txt: Test Issue #7, May 1995 (package test-issue-7)"), std::string::npos) << build.output;
   EXPECT_EQ(fs::file_size(out_ / "VLMA1ART.DAT"), 6u * 9718);
   EXPECT_EQ(fs::file_size(out_ / "VLMA1POE.DAT"), 40u * 8311);
   EXPECT_EQ(fs::file_size(out_ / "VLMA1FIC.DAT"), 4u * 40818);
@@ -167,6 +169,42 @@ TEST_F(DataToolsTest, BuildRefusesContentThatBreaksALimitAndWritesNothing) {
     EXPECT_NE(build.output.find(c.message), std::string::npos) << build.output;
     EXPECT_FALSE(fs::exists(out_ / "VLMA1ART.DAT"));
     EXPECT_FALSE(fs::exists(out_ / "VLMA1POE.DAT"));
+  }
+}
+
+// The issue file and the module are checked as the page, the package and
+// the player will take them; a refusal names the file (and the line) and
+// leaves nothing written.
+TEST_F(DataToolsTest, BuildRefusesABadIssueFileOrModuleNamingItAndWritesNothing) {
+  const struct {
+    const char* what;
+    const char* file;  // in the content folder; empty removes issue.txt
+    std::string bytes;
+    std::string message;
+  } cases[] = {
+      {"no issue file", "", "", "issue.txt: cannot read; an issue file names the issue in three lines, Name:, Number: and Date:"},
+      {"no number", "issue.txt", "Name: Test\nDate: 1995\n", "issue.txt: no \"Number:\" line, or an empty one"},
+      {"a number of 0", "issue.txt", "# ours\nName: Test\nNumber: 0\nDate: 1995\n", "issue.txt:3: the number \"0\" is not a whole number from 1 to 999"},
+      {"a line of its own", "issue.txt", "Name: Test\nColour: red\n", "issue.txt:2: expected \"Name:\", \"Number:\", \"Date:\" or \"Package:\""},
+      {"a second name", "issue.txt", "Name: Test\nName: Again\n", "issue.txt:2: a second \"Name:\" line"},
+      {"an upper-case package", "issue.txt", "Name: Test\nNumber: 2\nDate: 1995\nPackage: Vlma1\n", "issue.txt:4: \"Vlma1\" is not a package name"},
+      {"a name without letters of its own", "issue.txt", "Name: ☼☼\nNumber: 2\nDate: 1995\n", "add a \"Package:\" line"},
+      {"a module that is not one", "music.mod", std::string(2000, 'x'), "music.mod: not a 4-channel, 31-instrument ProTracker module, or cut short"},
+      {"a module too big to hold", "music.mod", std::string(300000, '\0'), "music.mod: 300000 bytes; the player holds a module of at most 262144 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();  // each case on a fresh issue
+    SetUp();
+    if (std::string(c.file).empty()) {
+      fs::remove(content_ / "issue.txt");
+    } else {
+      std::ofstream(content_ / c.file, std::ios::binary) << c.bytes;
+    }
+    ToolRun build = Build();
+    EXPECT_EQ(build.exitCode, 1);
+    EXPECT_NE(build.output.find(c.message), std::string::npos) << build.output;
+    EXPECT_FALSE(fs::exists(out_));
   }
 }
 
@@ -620,11 +658,14 @@ TEST_F(DataToolsTest, HelpPrintsEveryUsageFormAndSucceeds) {
     std::string tool;
     std::vector<std::string> forms;
   } cases[] = {
-      {VLMA1_BUILD_TOOL, {"vlma1-build CONTENT_DIR OUT_DIR [--music MODULE]", "vlma1-build --help"}},
+      {VLMA1_BUILD_TOOL,
+       {"vlma1-build CONTENT_DIR OUT_DIR [--music MODULE]", "vlma1-build --watch CONTENT_DIR OUT_DIR [--music MODULE]", "vlma1-build --new DIR",
+        "vlma1-build --help"}},
       {VLMA1_INSPECT_TOOL,
        {"vlma1-inspect [DIR]", "vlma1-inspect text KIND RECORD [DIR]", "vlma1-inspect export-text OUT_DIR [DIR]",
         "vlma1-inspect export-html OUT.html [DIR]", "vlma1-inspect ansi ITEM|FILE.ans [DIR]", "vlma1-inspect pictures [DIR]",
-        "vlma1-inspect picture ITEM [DIR]|FILE.gif --png OUT", "vlma1-inspect view ITEM [DIR]|FILE.gif", "vlma1-inspect extract OUT_DIR [DIR]",
+        "vlma1-inspect picture ITEM [DIR]|FILE.gif --png OUT", "vlma1-inspect view ITEM [DIR]|FILE.gif", "vlma1-inspect view ansi ITEM [DIR]",
+        "vlma1-inspect view KIND RECORD [DIR]", "vlma1-inspect extract OUT_DIR [DIR]",
         "vlma1-inspect --help"}},
   };
   for (const auto& c : cases) {
