@@ -12,7 +12,7 @@ name in; the logo itself no longer uses it.
 """
 from common import finish
 from ansiart import Canvas
-from lettering import Look, draw, layout, strokes
+from lettering import Look, draw, strokes
 from sprites import Ink, compose, report_clashes
 
 # The chrome alphabet, 16 pixels (eight text rows) high, for the opening.
@@ -143,132 +143,6 @@ VELMORA = {
         "###....###",
         "###....###",
     ],
-    # letters the closing piece needs for GOODBYE
-    "G": [
-        "..w#######",
-        ".#########",
-        "###.......",
-        "###.......",
-        "###.......",
-        "###.......",
-        "###..#####",
-        "###..#####",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###....###",
-        ".#########",
-        "..#######.",
-    ],
-    "D": [
-        "w#######..",
-        "#########.",
-    ] + ["###....###"] * 12 + [
-        "#########.",
-        "########..",
-    ],
-    "B": [
-        "w#######..",
-        "#########.",
-        "###....###",
-        "###....###",
-        "###....###",
-        "###...###.",
-        "########..",
-        "#########.",
-    ] + ["###....###"] * 6 + [
-        "#########.",
-        "########..",
-    ],
-    "Y": [
-        "w##.....###",
-        "###.....###",
-        "###.....###",
-        ".###...###.",
-        ".###...###.",
-        "..###.###..",
-        "..#######..",
-        "...#####...",
-    ] + ["....###...."] * 8,
-}
-
-# The same letters at half the height, 8 pixels (four text rows) with
-# strokes two pixels wide, for the name set small at the foot of the
-# closing piece: the V stepping in to its point, the M's diagonals meeting low in the middle, the round
-# shoulders of O and A, the E's short middle bar kept from the large ones.
-VELMORA_SMALL = {
-    "V": [
-        "w#....##",
-        "##....##",
-        "##....##",
-        ".##..##.",
-        ".##..##.",
-        "..####..",
-        "..####..",
-        "...##...",
-    ],
-    "E": [
-        "w#####",
-        "##....",
-        "##....",
-        "#####.",
-        "##....",
-        "##....",
-        "##....",
-        "######",
-    ],
-    "L": [
-        "w#....",
-        "##....",
-        "##....",
-        "##....",
-        "##....",
-        "##....",
-        "##....",
-        "######",
-    ],
-    "M": [
-        "w#......##",
-        "###....###",
-        "####..####",
-        "##.####.##",
-        "##..##..##",
-        "##......##",
-        "##......##",
-        "##......##",
-    ],
-    "O": [
-        ".w#####.",
-        "##....##",
-        "##....##",
-        "##....##",
-        "##....##",
-        "##....##",
-        "##....##",
-        ".######.",
-    ],
-    "R": [
-        "w#####.",
-        "##...##",
-        "##...##",
-        "######.",
-        "##.##..",
-        "##..##.",
-        "##...##",
-        "##...##",
-    ],
-    "A": [
-        ".w####.",
-        "##...##",
-        "##...##",
-        "#######",
-        "##...##",
-        "##...##",
-        "##...##",
-        "##...##",
-    ],
 }
 
 # Chrome: sky, a hard dark horizon, the ground's blue below.
@@ -281,17 +155,6 @@ CHROME = Look(
     side_deep=False,
 )
 
-
-# Chrome at half the height: the same sky, horizon and ground, one pixel row
-# for every two of the large letters, the shades set on whole cells.
-CHROME_SMALL = Look(
-    band=[15, 7, ("▓", 8, 7), ("▓", 8, 7), ("▒", 8, 1), ("▒", 8, 1), 9, 9],
-    rim=[15, 15, 7, 7, 8, 8, 9, 9],
-    deep=[7, 8, 8, 8, 1, 1, 1, 1],
-    glint=15,
-    shadow=None,
-    side_deep=False,
-)
 
 # The logo's italic, letter by letter: (width, strokes) upright in a box 14
 # pixels high; a thick stroke has a radius of about 1.4 pixels, a hairline 0.55.
