@@ -2,7 +2,9 @@
 
 A brick kiln at night with its door open: rows of bowls glowing on the
 shelves inside, heat ramps of red, brown and yellow over red in clean
-bands, and the firebox roaring below.
+bands, and the firebox roaring below; in the yard at its foot, where the
+viewer opens, the embers raked out, split logs stacked, fired bowls
+cooling on a trestle table and the peel leaning on it.
 """
 import math
 
