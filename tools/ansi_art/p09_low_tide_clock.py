@@ -69,6 +69,10 @@ POOLS = [(50, 36, 4.5, 0.8), (71, 40, 5.0, 1.0), (51, 47, 6.0, 1.5), (72, 53, 4.
          (48, 30, 3.0, 0.6), (75, 45, 3.0, 0.9)]
 # withies marking the channel: column, foot pixel row, height
 WITHIES = [(58, 33, 2), (63, 40, 3), (55, 48, 4)]
+# streaks of wet shine along the horizon: pixel row below the sea line -> column spans
+FAR_SHINE = {0: [(45, 52), (58, 70)], 1: [(64, 66)], 2: [(47, 49), (53, 60), (71, 76)], 4: [(45, 47), (66, 72)]}
+# patches of open mud with ripple marks: centre x, centre pixel row, half width, half height
+RIPPLE_FIELDS = [(70, 46, 5.0, 3.5), (47, 41, 3.5, 2.5), (64, 56, 6.0, 3.0), (47, 55, 4.0, 2.5)]
 
 
 def channel_x(y):
@@ -95,26 +99,29 @@ def mudflats(cv, x0, x1, y1):
 
     for y in range(top, bottom + 1):
         near = (y - top) / float(bottom - top)
-        spacing = 1 if near < 0.35 else 2 if near < 0.7 else 3
         for x in range(x0 + 1, x1):
             if water(x, y):
                 if not water(x, y - 1):
                     c = 8                       # the bank above, mirrored dark
-                elif (x * 3 + y * 5) % (9 if near > 0.4 else 13) == 0:
-                    c = 15                      # a ripple catching the sky
+                elif not water(x, y + 1) and (x + y) % 3:
+                    c = 15                      # the far edge catching the sky
                 else:
                     c = 7
             elif water(x, y + 1):
                 c = 7                           # the wet lip of the bank
-            elif water(x, y + 2) or water(x, y + 3) and near > 0.5:
+            elif water(x, y + 2) and near > 0.3:
                 c = 8                           # the bank's slope down to it
+            elif near < 0.18:
+                # far off the flats are sheets of wet shine and grey mud,
+                # lying in long streaks along the horizon
+                streak = FAR_SHINE.get(y - top)
+                c = 7 if streak and any(a <= x <= b for (a, b) in streak) else 8 if (y - top) % 2 else 6
             else:
-                # ripple marks in short dashes, rows closing up far off
-                row = (y - top) % (spacing + 2) == 0
-                dash = (x + y * 2) % 5 < 3
-                c = 8 if row and dash and near > 0.15 else 6
-            if near < 0.12 and c == 6 and (y - top) % 2:
-                c = 8                           # the far flats, greyed by the distance
+                c = 6
+                for (fx, fy, frx, fry) in RIPPLE_FIELDS:
+                    if ((x - fx) / frx) ** 2 + ((y - fy) / fry) ** 2 <= 1.0:
+                        if (y + int(round(math.sin(x * 0.8 + fy) * 0.8))) % 3 == 0:
+                            c = 8               # ripple marks, wavy, in the open mud
             px.set(x, y, c)
     for (wx, foot, h) in WITHIES:
         for y in range(foot - h, foot + 1):
