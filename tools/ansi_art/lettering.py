@@ -84,3 +84,52 @@ def draw(ink, font, text, x0, y0, look, gap=1, space=4):
                 c = look.band[gy]
         ink.set(x, y, c)
     return total
+
+
+# ---------------------------------------------------------------------------
+# Letters built from pen strokes.  Some alphabets are easier to draw the way
+# a letterer does on paper: a stem here, a bowl there, a hairline serif; the
+# strokes are then laid on the pixel grid to give the same masks as above.
+
+def _seg_dist(px, py, ax, ay, bx, by):
+    vx, vy = bx - ax, by - ay
+    ll = vx * vx + vy * vy
+    t = 0.0 if ll == 0 else max(0.0, min(1.0, ((px - ax) * vx + (py - ay) * vy) / ll))
+    return ((px - ax - t * vx) ** 2 + (py - ay - t * vy) ** 2) ** 0.5
+
+
+def strokes(w, h, parts, slant=0.0, glint=True):
+    """A mask w x h pixels from pen strokes.  Each part is one of
+        ("line", x0, y0, x1, y1, radius)          a stroke of the pen
+        ("ring", cx, cy, rx, ry, irx, iry, keep)  a bowl: the ring between two
+                                                  ellipses, `keep(x, y)` says
+                                                  which part of it is inked
+    in pixel units with y down; `slant` leans the letter, the top moved
+    right by that many pixels per row above the foot.  The top-left inked
+    pixel takes the glint mark."""
+    rows = []
+    for y in range(h):
+        row = ""
+        for x in range(w):
+            px_, py_ = x + 0.5 - slant * (h - 1 - y), y + 0.5
+            ink = False
+            for p in parts:
+                if p[0] == "line":
+                    _, x0, y0, x1, y1, r = p
+                    ink = _seg_dist(px_, py_, x0, y0, x1, y1) <= r
+                else:
+                    _, cx, cy, rx, ry, irx, iry, keep = p
+                    outer = ((px_ - cx) / rx) ** 2 + ((py_ - cy) / ry) ** 2 <= 1.0
+                    inner = irx > 0 and ((px_ - cx) / irx) ** 2 + ((py_ - cy) / iry) ** 2 < 1.0
+                    ink = outer and not inner and (keep is None or keep(px_, py_))
+                if ink:
+                    break
+            row += "#" if ink else "."
+        rows.append(row)
+    if glint:
+        for y, row in enumerate(rows):
+            if "#" in row:
+                i = row.index("#")
+                rows[y] = row[:i] + "w" + row[i + 1:]
+                break
+    return rows

@@ -6,8 +6,10 @@ the crane and the far quay with its three lamps; then the harbour opens:
 the quay wall comes down the left side the whole way, nearer and wider,
 with a lamp on it every two screens, and every lamp lays its light on the
 flagstones and one column of reflection on the water straight below it,
-gold stubs that narrow and go brown.  The swell runs in regular bands,
-a blue crest row over a dark grey trough row, closer together far off.
+gold stubs that narrow and go brown.  The swell runs in bands, a blue
+crest row over a dark grey trough row, closer together far off; it comes
+in sets, so the crests rise to light blue and lull to nothing across the
+harbour, and near a lamp they take its light, gold and then brown.
 The boats lie moored on the right, small far off and large close by.
 Something happens every screen or two, each figure a silhouette with an
 outline: a man in a hat under a lamp, a rower crosses with a lantern, a
@@ -671,38 +673,60 @@ def jetty(ink, cv_marks):
     cv_marks.append((64, H - 3, " cinnabar ", 6, 0))
 
 
-def water_texture(cv):
-    """The dark water between the lights: the swell in regular horizontal
-    bands, a crest row in blue ░ with ▒ where it stands highest and a
-    trough row in dark grey ░ under it; close together and short far off,
-    further apart and longer toward the jetty; never over anything
-    already drawn."""
+def water_texture(cv, lights):
+    """The dark water between the lights: the swell in horizontal bands, a
+    crest row over a trough row, close together and short far off, further
+    apart and longer toward the jetty.  The swell comes in sets, so the
+    crests rise and fall along the harbour: where a set runs high a crest
+    stands in light blue ▒ over a grey trough, where it lulls there is only
+    a ░ or nothing; near a lamp's column the crests take its light, gold
+    close in and brown further off.  Never over anything already drawn."""
     r, band = FAR_QUAY // 2 + 3, 0
     while r < JETTY // 2:
         d = depth(2 * r)
         seg = 9 + int(16 * d)          # a crest's length
         gap = 2 + int(2 * d)           # the dark between two crests
-        # the crests along one band: lengths a little uneven, as swell is
-        crests, x, i = [], -((band * 7) % (seg + gap)), 0
+        crests, x, i = [], -int(h2(band, 1, 51) * (seg + gap)), 0
         while x < 80:
-            length = seg + ((band * 3 + i * 5) % 7) - 3
+            length = max(3, int(seg * (0.55 + 0.8 * h2(band, i, 52))))
             crests.append((x, length))
-            x += length + gap + (i + band) % 2
+            x += length + gap + int(h2(band, i, 53) * 3)
             i += 1
-        for x in range(water_x(2 * r + 1) + 1, 80):
-            starts = [(x0, n) for (x0, n) in crests if x0 <= x < x0 + n]
-            if not starts:
+        for (x0, length) in crests:
+            # how high this crest stands: the sets move across the harbour
+            mid = x0 + length / 2.0
+            swell = smooth_noise(mid + band * 11.0, r * 0.7, 54, 9.0)
+            if swell < 0.22:
                 continue
-            x0, length = starts[0]
-            k = x - x0
-            seg = length
-            for rr, look in ((r, ("▒" if seg // 3 <= k < seg - seg // 3 else "░", 1)), (r + 1, ("░", 8))):
-                if rr >= JETTY // 2:
-                    continue
-                c = cv.get(x, rr)
-                if c.ch == " " and c.bg == 0 and (rr == r or 1 <= k < seg - 1):
-                    cv.set(x, rr, look[0], look[1], 0)
-        r += 3 + int(3 * d)
+            for x in range(max(x0, water_x(2 * r + 1) + 1), min(80, x0 + length)):
+                k = x - x0
+                core = length // 3 <= k < length - length // 3
+                warm = 0.0
+                for (lx, y0, y1, spread) in lights:
+                    if y0 // 2 <= r <= y1 // 2:
+                        t = (r - y0 // 2) / float(max(1, (y1 - y0) // 2))
+                        reach = 1.0 + spread * (1.0 - t)
+                        warm = max(warm, 1.0 - abs(x - lx) / reach)
+                if warm > 0.45:
+                    crest = ("▒" if core else "░", 14 if warm > 0.8 and core else 6)
+                elif warm > 0.0:
+                    crest = ("░", 6)
+                elif swell > 0.62:
+                    crest = ("▒" if core else "░", 9 if core else 1)
+                elif swell > 0.4:
+                    crest = ("▒" if core else "░", 1)
+                else:
+                    crest = ("░", 1)
+                looks = [(r, crest)]
+                if swell > 0.4 and 1 <= k < length - 1:
+                    looks.append((r + 1, ("░", 8)))
+                for rr, look in looks:
+                    if rr >= JETTY // 2:
+                        continue
+                    c = cv.get(x, rr)
+                    if c.ch == " " and c.bg == 0:
+                        cv.set(x, rr, look[0], look[1], 0)
+        r += 3 + int(3 * d) + (1 if h2(band, 2, 55) < 0.3 else 0)
         band += 1
 
 
@@ -742,7 +766,9 @@ def build():
     jetty(ink, marks)
     compose(cv, ink)
     report_clashes("02-harbour-lamps")
-    water_texture(cv)
+    warm = [(x, y0, y0 + length, 2.5) for (x, y0, y1), length in zip(lights[:len(far_heads)], (58, 76, 46))]
+    warm += [(x, y0, y1, 3.0 + h / 3.0) for (x, y0, y1), (lx, foot, h) in zip(lights[len(far_heads):], near)]
+    water_texture(cv, warm)
     # haloes round the lanterns, in the air
     for ((x, y), h) in [(hd, 6) for hd in far_heads] + heads + [((58, JETTY + 13), 12)]:
         r = y // 2

@@ -1,6 +1,6 @@
 """Item 05: "Switchboard Saint" by Ashgrey (Pewter).
 
-An old telephone operator painted as an icon, her halo a ring of patch
+A young telephone operator painted as an icon, her halo a ring of patch
 cords; below her the switchboard, and from it four red cords run down
 through the exchange hall and its distribution frame, into a night room
 with a window, and end plugged into a modem on a desk.  The viewer opens

@@ -30,8 +30,8 @@ def sky(cv):
 
 def moon(cv):
     """A clean disc drawn in half-blocks so its rim is round, two seas laid
-    on it by hand, the limb away from the light a shade darker, and a ░
-    halo round it, thinner on the far side."""
+    on it by hand, the limb away from the light a shade darker, and a
+    clean ░ ring of halo round it."""
     mx, mr, rx, ry = MOON
     pcx, pcy, prx, pry = mx, mr * 2, rx, ry * 2
     for r in range(int(mr - ry - 4), int(mr + ry + 5)):
@@ -46,7 +46,7 @@ def moon(cv):
                 sea = any(math.hypot((x + 0.5 - sx) / srx, (r + 0.5 - sr) / sry) <= 1.0 for (sx, sr, srx, sry) in SEAS)
                 limb = dx * 0.8 + dy * 0.6 > 0.55 and d > 0.7
                 if sea:
-                    cv.set(x, r, "▓", 13, 5)
+                    cv.set(x, r, "▒", 13, 5)
                 elif limb:
                     cv.set(x, r, "▓", 13, 5) if d > 0.88 else cv.set(x, r, "█", 13, 0)
                 else:
@@ -55,7 +55,7 @@ def moon(cv):
                 cv.set(x, r, "▀", 13, 0)
             elif inside[1]:
                 cv.set(x, r, "▄", 13, 0)
-            elif d <= 1.16 or (d <= 1.3 and (x + 0.5 - mx) < 0 and h2(x, r, 6) < 0.55):
+            elif d <= 1.12:
                 cv.set(x, r, "░", 5, 0)
 
 
@@ -89,27 +89,53 @@ CHIMNEYS = [(8, 39, 0), (33, 35, 1), (50, 41, 2), (71, 34, 3), (18, 51, 4), (47,
 
 
 def house(cv, x0, x1, eave, ridge, wall):
-    for r in range(ridge, H - 1):
+    depth = eave - ridge
+    for r in range(eave, H - 1):
         for x in range(max(0, x0), min(80, x1 + 1)):
-            if r < eave:
-                # the roof: courses of slate two rows deep, the lip of
-                # each course a line, the joints staggered and each house
-                # its own slate width; a slate slipped here and there
-                k = r - ridge
-                w = 6 + 2 * (wall == 5) + ridge % 3
-                joint = (x + (k // 2 % 2) * (w // 2) + ridge) % w == 0
-                if k % 2 == 0:
-                    cv.set(x, r, "▄", 8, 0)
-                elif joint or h2(x, r, ridge) < 0.03:
-                    cv.set(x, r, " ", 7, 0)
-                else:
-                    cv.set(x, r, "░" if k > 4 else "▒", 8, 0)
-            elif r == eave:
+            if r == eave:
                 cv.set(x, r, "▀", 8, wall)
             else:
                 cv.set(x, r, "▓", wall, 0)
-    for x in range(max(0, x0), min(80, x1 + 1)):
-        cv.set(x, ridge, "▄", 9 if wall == 1 else 13, 0)
+    # the roof, hipped: narrower a cell a row toward the ridge, so it stands
+    # against the sky as a roof and not a band.  Slate by slate: each a
+    # half-block whose lower half is the shadow under the course above,
+    # courses staggered, each house its own slate width; the slates on the
+    # side toward the moon catch it in magenta, a few are blue-black,
+    # one has slipped.
+    w = 3 + (wall == 5) + ridge % 2
+    for r in range(ridge, eave):
+        k = r - ridge
+        inset = int((depth - k) * 0.7)
+        lo, hi = x0 + inset, x1 - inset
+        for x in range(max(0, lo), min(80, hi + 1)):
+            if x == lo:
+                cv.set(x, r, "▄", 8, 0)
+                continue
+            if x == hi:
+                cv.set(x, r, "▄", 5 if x > 40 else 8, 0)
+                continue
+            pos = x - x0 + (k % 2) * (w // 2 + 1)
+            slate = pos // w
+            if pos % w == 0:
+                cv.set(x, r, " ", 7, 0)
+                continue
+            n = h2(slate, r, ridge + 3)
+            towards = (x - 20) / 60.0 - k / 30.0
+            if n < 0.02:
+                cv.set(x, r, "▄", 8, 0)                     # a slipped slate
+            elif n < towards * 0.5:
+                cv.set(x, r, "▀", 5, 0)
+            elif n < 0.2:
+                cv.set(x, r, "▀", 1, 0)
+            else:
+                cv.set(x, r, "▀", 8, 0)
+        # the hips: a line of cover tiles down each slope
+        if 0 <= lo < 80:
+            cv.set(lo, r, "▄", 8, 0)
+    # the ridge tiles, rounded, the moonward end lit
+    lo, hi = x0 + int(depth * 0.7), x1 - int(depth * 0.7)
+    for x in range(max(0, lo), min(80, hi + 1)):
+        cv.set(x, ridge - 1, "▄", 13 if x > (lo + hi) // 2 + 4 else 5 if x > lo + 3 else 8, 0)
     # windows: each house its own, in rows or not, a few still lit
     step, ww, wh, seed = WINDOWS[(x0, eave)]
     k = 0
@@ -142,8 +168,8 @@ def house(cv, x0, x1, eave, ridge, wall):
         cv.set(dx + 4, H - 6, "▌", 8, 0)
         for r in range(H - 5, H - 2):
             cv.text(dx, r, "▐   ▌", 8, 0)
-        cv.set(dx + 3, H - 4, "·", 7, 0)
-        cv.text(dx - 1, H - 2, "▀▀▀▀▀▀▀", 7, 0)
+        cv.set(dx + 3, H - 4, "·", 9, 0)
+        cv.text(dx - 1, H - 2, "▀▀▀▀▀▀▀", 8, 0)
 
 
 # how each house is glazed: column step, width, height, noise seed

@@ -2,14 +2,16 @@
 
 A brick kiln at night with its door open: rows of bowls glowing on the
 shelves inside, heat ramps of red, brown and yellow over red in clean
-bands, and the firebox roaring below.
+bands, and the firebox roaring below; in the yard at its foot, where the
+viewer opens, the embers raked out, split logs stacked, fired bowls
+cooling on a trestle table and the peel leaning on it.
 """
 import math
 
 from common import finish
-from ansiart import Canvas, h2, smooth_noise, bayer
+from ansiart import Canvas, Pixels, compose, h2, smooth_noise, bayer
 
-H = 130
+H = 124
 
 # dark to white hot, over black then over red
 HEAT = [(" ", 7, 0), ("░", 4, 0), ("▒", 4, 0), ("▓", 4, 0), (" ", 7, 4), ("░", 6, 4), ("▒", 6, 4),
@@ -230,24 +232,85 @@ def firebox(cv):
 
 
 def ground(cv):
+    """The yard in front of the kiln, lit by the firebox: packed earth
+    with the glow fanned out over it, ash raked out of the firebox, a
+    stack of split logs on the left with their ends catching the light,
+    and a board on trestles on the right where fired bowls cool."""
     for r in range(113, H - 1):
         for x in range(80):
-            d = abs(x - 39.5) / 40.0
-            glow = max(0.0, 0.7 - d - (r - 113) * 0.05)
-            if glow > 0.12:
-                cv.set(x, r, "░" if glow < 0.4 else "▒", 4, 0)
-            elif (x + r) % 9 == 0:
+            dx = (x - 39.5) / 30.0
+            glow = 0.85 - abs(dx) - (r - 113) * 0.06
+            n = h2(x, r, 31)
+            if glow > 0.55:
+                cv.set(x, r, "▓" if n < 0.5 else "▒", 4, 6 if glow > 0.7 else 0)
+            elif glow > 0.3:
+                cv.set(x, r, "▒" if n < 0.55 else "░", 4, 0)
+            elif glow > 0.1:
+                cv.set(x, r, "░", 4 if n < 0.7 else 6, 0)
+            elif n < 0.18:
+                cv.set(x, r, "░", 8, 0)
+            elif n < 0.22:
                 cv.set(x, r, "·", 8, 0)
+    # the stone plinth the kiln stands on, its lip lit
     for x in range(80):
-        cv.set(x, 112, "▄", 4 if 6 <= x <= 73 else 8, 0 if 6 <= x <= 73 else 0)
-    # a stack of fired bowls cooling to the side, and a wooden peel
-    for k, (cx, r) in enumerate(((12, 118), (12, 117), (12, 116))):
-        cv.text(cx - 3 + k, r, "▀" * (7 - 2 * k), 6 if k else 12, 0)
-    cv.text(10, 119, "▀▀▀▀▀", 4, 0)
-    for k in range(10):
-        cv.set(64 + k, 122 - k, "/", 6, 0)
-    cv.text(73, 112, "▄", 6, 0)
-    cv.text(60, 123, "▄██▄", 6, 0)
+        inside = 4 <= x <= 75
+        cv.set(x, 112, "▄", 12 if inside and abs(x - 39.5) < 14 else 4 if inside else 8, 0)
+    for x in range(5, 75):
+        cv.set(x, 113, "▀", 6 if abs(x - 39.5) < 14 else 4, 0 if (x % 7) else 0)
+    # ash and embers raked out in front of the firebox
+    for x in range(30, 50):
+        for r in (113, 114):
+            if h2(x, r, 32) < 0.55 - (r - 113) * 0.25:
+                cv.set(x, r, "▒", 8, 4 if h2(x, r, 33) < 0.3 else 0)
+    for (x, r) in ((33, 114), (41, 113), (45, 114), (37, 115)):
+        cv.set(x, r, "∙", 14, cv.get(x, r).bg)
+    px = Pixels(2 * H)
+    # the log stack: end grain toward us, lit from the right
+    for row, n in enumerate((4, 3, 2)):
+        for k in range(n):
+            cx = 5 + row * 3.5 + k * 7
+            cy = 240 - row * 5.2
+            for y in range(int(cy - 3), int(cy + 4)):
+                for x in range(int(cx - 4), int(cx + 5)):
+                    d = math.hypot((x + 0.5 - cx) / 3.4, (y + 0.5 - cy) / 2.7)
+                    if d > 1.0:
+                        continue
+                    lit = (x + 0.5 - cx) / 3.4 + (0.3 if row == 2 else 0) + (cx - 5) / 40.0
+                    if d > 0.78:
+                        c = 4 if lit < 0.5 else 6
+                    elif 0.42 < d < 0.58:
+                        c = 6
+                    elif d < 0.18:
+                        c = 4
+                    else:
+                        c = 14 if lit > 0.35 else 6
+                    px.set(x, y, c)
+    # the trestle table and its bowls, the near legs, a shadow under it
+    for x in range(55, 78):
+        px.set(x, 234, 14 if x < 62 else 6)
+        px.set(x, 235, 6)
+        px.set(x, 236, 4)
+    for lx in (57, 75):
+        for y in range(237, 245):
+            px.set(lx + (y - 237) // 4, y, 6)
+            px.set(lx - 1 - (y - 237) // 4, y, 4)
+    for (cx, w, h, lit, dark) in ((59.5, 3.2, 3.0, 14, 6), (66.5, 3.6, 3.4, 11, 3), (73, 3.0, 2.8, 12, 4),
+                                  (66.5, 2.4, 2.4, 11, 3)):
+        top = 233 if w != 2.4 else 229.6
+        for y in range(int(top - h), int(top) + 1):
+            for x in range(int(cx - w - 1), int(cx + w + 2)):
+                dy = (top + 0.5 - (y + 0.5)) / h
+                dxx = (x + 0.5 - cx) / w
+                if dxx * dxx + dy * dy <= 1.0:
+                    px.set(x, y, lit if dxx < 0.1 and dy > 0.25 else dark)
+        px.set(int(cx), int(top - h), lit)
+    # the peel leaning on the table
+    for y in range(222, 244):
+        x = 54 - (y - 222) * 0.35
+        px.set(int(round(x)), y, 6)
+    px.rect(45, 240, 49, 243, 6)
+    px.rect(45, 240, 49, 240, 14)
+    compose(cv, px)
 
 
 def build():
@@ -261,8 +324,8 @@ def build():
     # title and signature
     cv.text(3, 2, "k i l n", 12, 0)
     cv.text(3, 3, "▀▀▀▀▀▀▀", 4, 0)
-    cv.text(66, 126, "quillon", 14, 0)
-    cv.text(73, 126, "/qk", 4, 0)
+    cv.text(66, H - 2, "quillon", 14, 0)
+    cv.text(73, H - 2, "/qk", 4, 0)
     for x in range(80):
         cv.set(x, H - 1, " ", 7, 0)
     return cv

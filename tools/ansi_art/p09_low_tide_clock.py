@@ -37,18 +37,7 @@ def window(cv):
     for x in range(x0 + 1, x1):
         cv.set(x, 13, "▄", 3, 7 % 8 if False else 0)
         cv.set(x, 13, "▀", 7, 3)
-    # the mudflats: brown and dark grey, channels holding the sky
-    for r in range(14, y1):
-        for x in range(x0 + 1, x1):
-            near = (r - 14) / 16.0
-            # the mud lies in low ridges, wetter and browner toward us
-            n = 0.3 + 0.3 * near + 0.18 * math.sin(x * (0.35 - near * 0.2) + r * 1.1)
-            channel = abs(math.sin(x * 0.12 + r * 0.5 + n * 3)) < 0.12 + near * 0.06
-            if channel:
-                cv.set(x, r, "▀" if r % 2 else "▄", 11 if near < 0.4 else 3, 0 if near > 0.2 else 6)
-            else:
-                ch = "▓" if n > 0.6 else "▒" if n > 0.4 else "░"
-                cv.set(x, r, ch, 6 if n > 0.45 else 8, 0)
+    mudflats(cv, x0, x1, y1)
     # a boat lying over on the mud
     for k, line in enumerate(("  ▄▄▄▄▄   ", "▀██████▄▄▄", " ▀▀▀▀▀▀▀▀ ")):
         for i, ch in enumerate(line):
@@ -73,6 +62,74 @@ def window(cv):
     cv.text(x0 + 3, y1 - 2, "▄▀▄", 2, 0)
     cv.text(x0 + 2, y1 - 1, "▀▄█▄▀", 2, 0)
     cv.text(x0 + 3, y1, "▐█▌", 4, 0)
+
+
+# pools left standing on the flats: centre x, centre pixel row, half width, half height
+POOLS = [(50, 36, 4.5, 0.8), (71, 40, 5.0, 1.0), (51, 47, 6.0, 1.5), (72, 53, 4.0, 1.4), (67, 31, 4.0, 0.6),
+         (48, 30, 3.0, 0.6), (75, 45, 3.0, 0.9)]
+# withies marking the channel: column, foot pixel row, height
+WITHIES = [(58, 33, 2), (63, 40, 3), (55, 48, 4)]
+# streaks of wet shine along the horizon: pixel row below the sea line -> column spans
+FAR_SHINE = {0: [(45, 52), (58, 70)], 1: [(64, 66)], 2: [(47, 49), (53, 60), (71, 76)], 4: [(45, 47), (66, 72)]}
+# patches of open mud with ripple marks: centre x, centre pixel row, half width, half height
+RIPPLE_FIELDS = [(70, 46, 5.0, 3.5), (47, 41, 3.5, 2.5), (64, 56, 6.0, 3.0), (47, 55, 4.0, 2.5)]
+
+
+def channel_x(y):
+    """The middle of the channel that winds out from under the window to the sea."""
+    return 61 + 6 * math.sin((y - 28) * 0.19) - (y - 28) * 0.15
+
+
+def mudflats(cv, x0, x1, y1):
+    """The flats at low water, drawn in pixels: one channel winding out to
+    the sea, narrowing with distance, and pools standing in the mud, all
+    holding the grey sky; the mud in brown ridged with ripple marks that
+    close up toward the horizon; a wet shine along every bank's lip and the
+    bank mirrored darker in the water under it; withies down the channel,
+    each with its reflection."""
+    px = Pixels(2 * (y1 + 1))
+    top, bottom = 28, 2 * y1 - 1
+
+    def water(x, y):
+        near = (y - top) / float(bottom - top)
+        half = 0.5 + near * 2.2
+        if abs(x + 0.5 - channel_x(y)) <= half:
+            return True
+        return any(((x + 0.5 - cx) / rx) ** 2 + ((y + 0.5 - cy) / ry) ** 2 <= 1.0 for (cx, cy, rx, ry) in POOLS)
+
+    for y in range(top, bottom + 1):
+        near = (y - top) / float(bottom - top)
+        for x in range(x0 + 1, x1):
+            if water(x, y):
+                if not water(x, y - 1):
+                    c = 8                       # the bank above, mirrored dark
+                elif not water(x, y + 1) and (x + y) % 3:
+                    c = 15                      # the far edge catching the sky
+                else:
+                    c = 7
+            elif water(x, y + 1):
+                c = 7                           # the wet lip of the bank
+            elif water(x, y + 2) and near > 0.3:
+                c = 8                           # the bank's slope down to it
+            elif near < 0.18:
+                # far off the flats are sheets of wet shine and grey mud,
+                # lying in long streaks along the horizon
+                streak = FAR_SHINE.get(y - top)
+                c = 7 if streak and any(a <= x <= b for (a, b) in streak) else 8 if (y - top) % 2 else 6
+            else:
+                c = 6
+                for (fx, fy, frx, fry) in RIPPLE_FIELDS:
+                    if ((x - fx) / frx) ** 2 + ((y - fy) / fry) ** 2 <= 1.0:
+                        if (y + int(round(math.sin(x * 0.8 + fy) * 0.8))) % 3 == 0:
+                            c = 8               # ripple marks, wavy, in the open mud
+            px.set(x, y, c)
+    for (wx, foot, h) in WITHIES:
+        for y in range(foot - h, foot + 1):
+            px.set(wx, y, 0)
+        for y in range(foot + 1, foot + h // 2 + 2):
+            if water(wx, y):
+                px.set(wx, y, 8)
+    compose(cv, px)
 
 
 def clock(cv):

@@ -85,8 +85,22 @@ def snow_field(ink, top, bottom, drifts):
             d = y - y0
             ink.set(x, y, ("▒", 8, 7) if d == 0 else ("░", 8, 7) if d == 1 else 7)
     for (x0, x1, d) in drifts:
+        # a drift is a low mound: its crest white where it faces the sun
+        # on the left, ░ light falling down its sunward slope, and a grey
+        # lee on the right under the crest
         for x in range(x0, x1 + 1):
-            ink.set(x, int(round(top(x))) + 2 + d, 15)
+            t = (x - x0) / float(max(1, x1 - x0))
+            base = int(round(top(x))) + 2 + d
+            rise = int(round(1.6 * math.sin(min(1.0, t * 1.25) * math.pi)))
+            crest = base - rise
+            if t < 0.7:
+                ink.set(x, crest, 15)
+                for y in range(crest + 1, base + 1):
+                    ink.set(x, y, ("░", 15, 7))
+            else:
+                ink.set(x, crest, ("░", 15, 7) if t < 0.8 else 7)
+                for y in range(crest + 1, base + 2):
+                    ink.set(x, y, ("░", 8, 7) if y < base + 1 else ("▒", 8, 7))
 
 
 def hedge(ink, line, heights):
@@ -122,74 +136,129 @@ def tree(ink, bx, by):
         ink.set(bx + dx, by + dy - 1, 8)
 
 
-# The fox, drawn pixel by pixel facing left and flipped to face right (it
-# has come in through the gate behind it): the back lit gold from the low
-# sun, the flank orange, the belly and the far side in red shadow, white
-# muzzle, chest and brush tip, black nose, eye and ear backs.
-FOX_BODY = sheet("""
-....00...00..........................................
-....060..060.........................................
-....0660.0660........................................
-....066666666........................................
-...e6e6666666........................................
-..e666066666f........................................
-.e666666666fff.......................................
-066666666ffff7.......................................
-.ff7fffffff7..ee6eeee6eeee6eee6e6....................
-..ffffff7f7e66666666666666666666666ee6...............
-....fff7f66666666666666666666666666666eee............
-.....fff666666666666666666666666666666666ee6.........
-.....ff7666666666666666666666666666644666666e6.......
-.....ff76666666666666666666666666666.44666666666.....
-......f7666666666666666666666666666...4466666666e6...
-......7746666644444444444446666664.....446666666666..
-.......44.44444.444444444444466666......44466666ff7..
-...............................66........4444447fff..
-...........................................44477fff..
-..............................................777f...
-""")
+# The fox, built from rounded masses (haunch, tucked belly, deep chest,
+# neck, head, muzzle) each shaded as a solid under the low sun from the
+# left: gold on the back and the sunward curves, orange on the flank, red
+# where the body turns away underneath; white bib and muzzle, black ear
+# backs, nose and stockings.  Pixel units, facing right (it has come in
+# through the gate behind it).
+FOX_MASSES = [  # centre x, centre y, radius x, radius y
+    (14.0, 11.5, 6.6, 6.0),     # haunch
+    (21.5, 10.0, 7.5, 4.4),     # back and tucked belly
+    (28.5, 11.0, 6.2, 6.4),     # chest and shoulder
+    (34.5, 6.0, 3.8, 5.2),      # neck
+    (40.5, 1.8, 4.6, 3.8),      # head
+    (46.5, 3.8, 3.8, 1.8),      # muzzle
+]
+
+
+def _fox_mass(x, y):
+    """(inside, normal x, normal y, which mass) for the fox's body at a pixel centre."""
+    best = None
+    for k, (cx, cy, rx, ry) in enumerate(FOX_MASSES):
+        dx, dy = (x - cx) / rx, (y - cy) / ry
+        d = dx * dx + dy * dy
+        if d <= 1.0 and (best is None or d < best[0]):
+            n = max(math.sqrt(d), 1e-6)
+            best = (d, dx / n * math.sqrt(d), dy / n * math.sqrt(d), k)
+    if best is None:
+        return None
+    return best[1], best[2], best[3]
+
+
+class _Shifted:
+    """An Ink seen with its origin moved, so a drawing can reach left of
+    and above the point it is placed by."""
+
+    def __init__(self, ink, dx, dy):
+        self.ink, self.dx, self.dy = ink, dx, dy
+
+    def set(self, x, y, c):
+        self.ink.set(x + self.dx, y + self.dy, c)
+
+    def get(self, x, y):
+        return self.ink.get(x + self.dx, y + self.dy)
 
 
 def fox(scene, ox, oy):
     """The fox trotting across the field: the near forefoot lifted and
     folded, the far one taking its weight, the hind legs one reaching and
     one pushing off; a long soft shadow on the snow to its right."""
-    ink = Ink(H)
-    w = width(FOX_BODY)
+    ink = _Shifted(Ink(H), 12, 4)
+    w = 52
     # the shadow first, thrown away from the low sun
-    for y in range(oy + 26, oy + 30):
-        for x in range(ox + 8, ox + w + 8):
-            t = (x - ox - 8) / float(w)
-            if abs(y - oy - 27.5) < 1.8 - 1.4 * abs(t - 0.4) and scene.get(x, y) in (7, 15):
-                scene.set(x, y, ("▒", 8, 7) if 0.2 < t < 0.6 and y < oy + 28 else ("░", 8, 7))
+    for y in range(oy + 25, oy + 29):
+        for x in range(ox + 10, ox + w + 6):
+            t = (x - ox - 10) / float(w - 4)
+            if abs(y - oy - 26.5) < 1.8 - 1.4 * abs(t - 0.4) and scene.get(x, y) in (7, 15):
+                scene.set(x, y, ("▒", 8, 7) if 0.2 < t < 0.6 and y < oy + 27 else ("░", 8, 7))
 
-    def leg(points, colour, sock_from):
+    def leg(points, colour, sock_from, width=2):
         for (x0, y0), (x1, y1) in zip(points, points[1:]):
             n = max(abs(x1 - x0), abs(y1 - y0), 1)
             for k in range(n + 1):
                 x = x0 + (x1 - x0) * k / float(n)
                 y = y0 + (y1 - y0) * k / float(n)
-                c = 0 if y >= sock_from else colour
-                ink.set(int(round(x)), int(round(y)), c)
-                ink.set(int(round(x)) + 1, int(round(y)), c if c == 0 else 4 if colour == 6 else colour)
-    # far legs, in shadow
-    leg([(12, 16), (12, 21), (11, 26)], 4, 22)
-    leg([(28, 16), (27, 21), (26, 26)], 4, 23)
-    # near legs, lit
-    leg([(8, 15), (6, 19), (8, 22), (10, 22)], 6, 19)
-    leg([(32, 16), (34, 21), (33, 24), (35, 26)], 6, 22)
-    for (x, y) in ((30, 16), (31, 17), (32, 17), (32, 18), (33, 18), (33, 19)):
-        ink.set(x, y, 6)
-    ink.stamp(FOX_BODY, 0, 0)
-    # paws: a black toe pointing the way it goes
-    for (x, y) in ((10, 26), (25, 26), (36, 26), (11, 22)):
+                for i in range(width):
+                    c = 0 if y >= sock_from else (colour if i == 0 else 4)
+                    ink.set(int(round(x)) + i, int(round(y)), c)
+    # far legs, in shadow, then the brush behind the near side
+    leg([(10, 15), (8, 20), (7, 25)], 4, 20)
+    leg([(28, 15), (28, 20), (27, 25)], 4, 20)
+    # the brush: thick, curving down and away, its tip white
+    for i in range(40):
+        t = i / 39.0
+        cx = 7 - t * 13
+        cy = 11 + t * 8 + 2.0 * math.sin(t * math.pi)
+        r = 1.3 + 1.6 * math.sin(t * math.pi)
+        for y in range(int(cy - r - 1), int(cy + r + 2)):
+            for x in range(int(cx - 2), int(cx + 3)):
+                d = (y + 0.5 - cy) / r
+                if abs(d) > 1.0 or abs(x + 0.5 - cx) > 1.6:
+                    continue
+                c = 15 if t > 0.92 else 14 if d < -0.55 else 6 if d < 0.45 else 4
+                ink.set(x, y, c)
+    # the body
+    for y in range(-4, 20):
+        for x in range(4, 50):
+            m = _fox_mass(x + 0.5, y + 0.5)
+            if m is None:
+                continue
+            nx, ny, k = m
+            lit = -0.55 * nx - 0.8 * ny
+            if k == 5 and ny > 0.1:
+                c = 15                       # the white of the jaw
+            elif k == 2 and nx > 0.35 and ny > -0.3:
+                c = 15 if lit > -0.45 else 7  # the bib, greyer underneath
+            elif k == 3 and nx > 0.45:
+                c = 15
+            elif k == 4 and ny > 0.62 and nx > 0.0:
+                c = 15                       # the white cheek
+            elif lit > 0.66:
+                c = 14
+            elif lit > -0.35:
+                c = 6
+            else:
+                c = 4
+            ink.set(x, y, c)
+    # ears, black-backed, and the face
+    for (ex, ey) in ((37, -2), (41, -3)):
+        for h in range(4):
+            for i in range(3 - (h + 1) // 2):
+                ink.set(ex + i + h // 2, ey - h, 6 if i == 0 and h < 3 else 0)
+    ink.set(44, 0, 0)                   # eye
+    ink.set(50, 3, 0)                   # nose
+    ink.set(50, 4, 0)
+    # near legs, lit: the fore folded, the hind pushing off
+    leg([(32, 16), (34, 19), (33, 22), (35, 23)], 6, 20)
+    leg([(15, 16), (17, 20), (19, 25)], 6, 21)
+    for (x, y) in ((9, 25), (26, 25), (20, 25), (36, 23)):
         ink.set(x, y, 0)
-    # flip to face right, then onto the snow
-    for y in range(0, 28):
-        for x in range(0, w + 2):
+    for y in range(-3, 28):
+        for x in range(-12, w + 2):
             c = ink.get(x, y)
             if c is not None:
-                scene.set(ox + w + 1 - x, oy + y, c)
+                scene.set(ox + x, oy + y, c)
 
 
 # The fox's trail from the gate: pairs of prints, one behind the other.
@@ -259,7 +328,7 @@ def build():
     gate(ink, gx, int(round(wall(gx))) + 1)
     for (x, y) in TRACKS:
         ink.set(x, y, 8)
-    fox(ink, 22, 44)
+    fox(ink, 22, 47)
     # dry stalks standing out of the snow in the foreground
     for (x, y, h) in STALKS:
         ink.vline(x, y - h, y, 8)

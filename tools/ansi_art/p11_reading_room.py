@@ -227,12 +227,14 @@ def hands_and_book(cv):
                     if k + j < 24:
                         px.set(bx + side * (k + j), y, 8)
                 k += n + 1
-    # the hands hold the book from below at its two lower corners: the
-    # fingers behind the board show their tips round the page's outer
-    # edge, the thumb lies along the page, the heel of the hand under the
-    # corner, and the wrist goes down and out into a shirt cuff and the
-    # dark sleeve.  Warm skin under a yellow lamp: light red lit, brown in
-    # the turn, red in shadow; the lamp is on the left.
+    # the hands hold the book from below at its two lower corners: four
+    # fingers curl round the outer edge of the boards, one above another,
+    # each rounded and split from the next by its crease, the knuckle
+    # where it bends over the edge; the thumb lies on the page in two
+    # joints with its nail; the back of the hand and its heel under the
+    # corner, the wrist going down and out into a shirt cuff and the dark
+    # sleeve.  Warm skin under a yellow lamp: light red lit, brown in the
+    # turn, red in shadow; the lamp is on the left.
     def capsule(x, y, ax, ay, bx_, by_, r):
         vx, vy = bx_ - ax, by_ - ay
         t = max(0.0, min(1.0, ((x - ax) * vx + (y - ay) * vy) / float(vx * vx + vy * vy)))
@@ -244,33 +246,41 @@ def hands_and_book(cv):
     page_bottom = by + 34
     for side in (-1, 1):
         edge_x = bx + side * 27
-        cx, cy = bx + side * 20, page_bottom + 1
         part = {}
         for y in range(by + 16, 64):
-            for x in range(cx - 16, cx + 17):
-                dx = (x - cx) * side           # outwards positive
-                dy = y - cy
-                along = dy - 0.9 * dx          # down the forearm
-                arm = capsule(dx, dy, 0, 3, 9, 30, 4.5)
-                heel = (dx / 6.0) ** 2 + ((dy - 1) / 3.2) ** 2 <= 1
-                thumb = capsule(dx, dy, -2, -1, -8, -9, 2.0)
-                tips = any(((x - edge_x) * side - 0.5) ** 2 / 2.2 + ((dy - ty) / 1.2) ** 2 <= 1
-                           for ty in (-13, -10, -7, -4))
-                if arm and along > 9:
-                    part[(x, y)] = "sleeve" if along > 12 else "cuff"
-                elif arm or heel or thumb or tips:
-                    part[(x, y)] = "skin"
+            for x in range(edge_x - 16, edge_x + 17):
+                dx = (x - edge_x) * side + 0.5 * side   # outwards positive, from the boards' edge
+                dy = y + 0.5 - page_bottom              # downwards positive, from the book's foot
+                along = dy - 0.35 * dx
+                name = None
+                if capsule(dx, dy, 3.5, 6.0, 7.5, 24.0, 3.8):
+                    name = "sleeve" if along > 14.5 else "cuff" if along > 11.5 else "wrist"
+                if (dx - 1.5) ** 2 / 20.0 + (dy - 3.0) ** 2 / 10.0 <= 1.0:
+                    name = "hand"
+                for k, ty in enumerate((-12.5, -9.5, -6.5, -3.5)):
+                    if dx > 0.3 and capsule(dx, dy, 0.0, ty + 1.0, 3.6 - 0.3 * abs(k - 1.5), ty, 1.35):
+                        name = "finger%d" % k
+                if capsule(dx, dy, -1.5, 1.5, -4.5, -3.0, 1.9):
+                    name = "thumb0"
+                if capsule(dx, dy, -4.5, -3.0, -6.5, -7.5, 1.6):
+                    name = "thumb1"
+                if name:
+                    part[(x, y)] = name
         for (x, y), name in part.items():
-            hi, mid, lo = LOOKS[name]
-            if part.get((x - side * 0 - 1, y - 1)) != name or part.get((x, y - 1)) is None:
+            hi, mid, lo = LOOKS.get(name, LOOKS["skin"])
+            if part.get((x - 1, y - 1)) != name or part.get((x, y - 1)) != name:
                 c = hi
-            elif part.get((x + 1, y + 1)) != name or part.get((x, y + 1)) is None:
+            elif part.get((x + 1, y + 1)) != name or part.get((x, y + 1)) != name:
                 c = lo
             else:
                 c = mid
             px.set(x, y, c)
-        # the thumbnail
-        px.set(cx - side * 8, cy - 9, 15)
+        # the knuckles where the fingers turn over the boards, and the nail
+        for ty in (-12.5, -9.5, -6.5, -3.5):
+            px.set(edge_x + side * 1, int(page_bottom + ty - 0.5), 12)
+        tx, ty = edge_x + side * 7 - (1 if side > 0 else 0), page_bottom - 8
+        px.set(tx, ty, 15)
+        px.set(tx - side, ty, 7)
     compose(cv, px, oy=oy)
 
 

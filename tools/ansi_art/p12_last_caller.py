@@ -1,7 +1,8 @@
 """Item 12: "The Last Caller" by Cinderpath (Quiet Kiln).
 
-The front panel of a modem on a desk in a dark room, its lights in red
-and their glow on the desk top; below the desk's edge the room: the
+An acoustic coupler on a desk in a dark room, the red telephone's handset
+pressed into its rubber cups, the phone beside it with its dial and its
+cradle empty, the coupler's lamps glowing red on the desk top; below the desk's edge the room: the
 window with the night sky outside, a moon, roofs and a mast's red light
 far off, the curtains, the desk's legs, the skirting, and the coiled
 phone cord hanging in loops down the right of it all to the socket on
@@ -15,58 +16,87 @@ from ansiart import Canvas, Pixels, compose
 H = 92
 
 
-def modem(cv):
-    x0, x1, y0, y1 = 6, 73, 9, 24
-    # the case: a dark grey box, its top edge catching a little light
-    for r in range(y0, y1 + 1):
-        for x in range(x0, x1 + 1):
-            # lit from above: the top rows darkest-dense, falling off in bands
-            v = 0.45 - (r - y0) / 40.0
-            cv.set(x, r, "▓" if v > 0.4 else "▒" if v > 0.25 else "░", 8, 0)
-    for x in range(x0, x1 + 1):
-        cv.set(x, y0 - 1, "▄", 8, 0)
-        cv.set(x, y1 + 1, "▀", 8, 0)
-    for r in range(y0, y1 + 1):
-        cv.set(x0 - 1, r, "▐", 8, 0)
-        cv.set(x1 + 1, r, "▌", 8, 0)
-    # the recessed panel with the lights
-    for r in range(y0 + 3, y0 + 10):
-        for x in range(x0 + 4, x1 - 3):
-            cv.set(x, r, " ", 7, 0)
-    for x in range(x0 + 4, x1 - 3):
-        cv.set(x, y0 + 2, "▄", 0, 8 % 8)
-        cv.set(x, y0 + 2, "▄", 8, 0)
-        cv.set(x, y0 + 10, "▀", 8, 0)
-    labels = ["HS", "AA", "CD", "OH", "RD", "SD", "TR", "MR"]
-    state = [True, False, True, True, True, True, True, True]
-    for k, (lab, on) in enumerate(zip(labels, state)):
-        x = x0 + 9 + k * 7
-        # a glow round the lit ones
-        if on:
-            for dx in (-2, -1, 2, 3):
-                cv.set(x + dx, y0 + 5, "░", 4, 0)
-            cv.set(x, y0 + 4, "░", 4, 0)
-            cv.set(x + 1, y0 + 4, "░", 4, 0)
-        cv.set(x, y0 + 5, "▄" if on else "▄", 12 if on else 4, 4 if on else 0, k == 2)
-        cv.set(x + 1, y0 + 5, "▄" if on else "▄", 12 if on else 4, 4 if on else 0, k == 2)
-        cv.text(x, y0 + 7, lab, 8, 0)
-    cv.text(x0 + 4, y1 - 3, "NIGHTLINE", 8, 0)
-    cv.text(x0 + 14, y1 - 3, "2400", 4, 0)
-    cv.text(x1 - 18, y1 - 3, "▐▀▀▀▀▀▀▀▀▀▀▀▀▌", 8, 0)
-    cv.text(x1 - 17, y1 - 2, "data  voice", 8, 0)
-    # the power switch, on
-    cv.text(x0 + 4, y1 - 1, "▄▄", 4, 0)
-    cv.text(x0 + 7, y1 - 1, "pwr", 8, 0)
+LIGHTS = (12, 17)        # columns of the coupler's two lamps: carrier, and the line in use
+
+
+def coupler(cv):
+    """An acoustic coupler on the desk with the red telephone's handset
+    pressed into its two rubber cups, the phone itself beside it with its
+    cradle empty and the curly handset cord slack between them."""
+    px = Pixels(2 * H)
+    # the coupler's top face, seen a little from above, and its front
+    for y in range(24, 33):
+        inset = (32 - y) // 3
+        for x in range(4 + inset, 50 - inset):
+            px.set(x, y, 8 if y < 31 else 7)
+    # the two cups, black rubber, a grey lip round each
+    for cx in (14, 38):
+        px.disc(cx, 27, 8, 3.2, 8)
+        px.disc(cx, 27, 6.5, 2.4, 0)
+    # the handset lying across them: ear and mouth pieces sunk in the cups,
+    # the handle arching between, lit along its top by the lamp on the left
+    for cx in (14, 38):
+        px.disc(cx, 24, 6.5, 3.6, 4)
+        px.disc(cx - 1, 22.4, 4.5, 1.4, 12)
+        px.set(cx - 3, 21, 15) if cx == 14 else None
+    for x in range(14, 39):
+        t = (x - 14) / 24.0
+        yc = 19 - 5 * math.sin(t * math.pi)
+        for y in range(int(yc) - 2, int(yc) + 3):
+            px.set(x, y, 12 if y < int(yc) else 4)
+    # the telephone beside it: a red body, its dial, the empty cradle
+    for y in range(28, 50):
+        inset = max(0, (34 - y) // 2)
+        for x in range(55 + inset, 76 - inset):
+            px.set(x, y, 12 if y < 31 else 4)
+    for x in (58, 72):
+        px.rect(x, 24, x + 1, 28, 4)
+        px.set(x, 24, 12)
+    px.disc(65.5, 39, 7.5, 6.5, 7)
+    for k in range(10):
+        a = math.pi * (0.15 + k * 0.15)
+        px.set(int(round(65.5 + 5 * math.cos(a))), int(round(39 - 4.2 * math.sin(a))), 0)
+    px.disc(65.5, 39, 2.2, 1.8, 15)
+    px.line(70, 44, 72, 42, 8)
+    # the handset's curly cord, slack: out of the mouthpiece's end, down
+    # in a belly over the desk and up into the side of the phone, turn by
+    # turn, each turn's near side bright
+    for i in range(14):
+        t = i / 13.0
+        x = 47 + t * 8
+        y = 27 + 12 * math.sin(t * math.pi * 0.8)
+        for (dx, dy, c) in ((0, -1, 4), (1, -1, 4), (-1, 0, 4), (2, 0, 12), (0, 1, 12), (1, 1, 12)):
+            px.set(int(round(x)) + dx, int(round(y)) + dy, c)
+    compose(cv, px)
+    # the coupler's front: grey casing, the maker's plate, its lamps
+    for r in range(17, 25):
+        for x in range(4, 50):
+            cv.set(x, r, "▒" if r < 20 else "▓", 8, 0)
+    for x in range(4, 50):
+        cv.set(x, 25 - 1, "▀", 8, 0)
+    cv.text(7, 19, "                          ", 7, 0)
+    cv.text(8, 19, "NIGHTLINE", 8, 0)
+    cv.text(18, 19, "300", 4, 0)
+    cv.text(22, 19, "acoustic", 8, 0)
+    cv.text(36, 19, "▐orig▌ans", 8, 0)
+    cv.set(37, 19, "o", 7, 0)
+    for k, x in enumerate(LIGHTS):
+        cv.text(x, 21, "▄▄", 12, 4, k == 0)
+        cv.text(x, 22, "cd" if k == 0 else "oh", 8, 0)
+    cv.text(24, 21, "▄▄", 4, 0)
+    cv.text(24, 22, "tx", 8, 0)
+    cv.text(30, 21, "▄▄", 4, 0)
+    cv.text(30, 22, "rx", 8, 0)
 
 
 def cord(cv):
-    """The coiled cord from under the modem down to the wall: a helix
+    """The coiled cord from under the phone down to the wall: a helix
     seen from the side, each turn's near strand in bright red sloping one
     way over its far strand in dark red sloping the other, so it reads as
     loops of a spring and not as rungs."""
     px = Pixels(2 * H)
 
-    # the path of the coil's axis, in pixels: out of the modem's corner,
+    # the path of the coil's axis, in pixels: out from behind the phone,
     # sagging down the right of the room and in to the socket
     def axis(t):
         y = 56 + t * 98
@@ -89,7 +119,7 @@ def cord(cv):
                 if ch != ".":
                     px.set(int(round(x)) - 3 + dx, y + dy, colour[ch] if not (ch == "W" and y % 12) else 12)
         y += 4
-    # a straight lead up into the back of the modem, and out to the plug
+    # a straight lead up into the back of the phone, and out to the plug
     for y in range(50, 56):
         px.set(64, y, 4)
         px.set(63, y, 12)
@@ -110,15 +140,12 @@ def cord(cv):
 
 
 def room(cv):
-    """The desk the modem stands on and the dark room under its edge."""
-    # the desk top, the modem's lights glowing on its varnish
+    """The desk the coupler stands on and the dark room under its edge."""
+    # the desk top, the coupler's lamps glowing on its varnish
     for r in range(25, 28):
         for x in range(0, 80):
             cv.set(x, r, "▓" if r == 25 else "▒" if r == 26 else "░", 8, 0)
-    for k in range(8):
-        if k == 1:
-            continue
-        x = 6 + 9 + k * 7
+    for x in LIGHTS:
         for dx in range(-1, 3):
             cv.set(x + dx, 25, "▓" if dx in (0, 1) else "▒", 4, 0)
         cv.set(x, 26, "░", 4, 0)
@@ -175,7 +202,8 @@ def room(cv):
     cv.set(35, wy0 + 12, "▄", 0, 1)
     for r in range(wy0 + 4, wy0 + 13):
         cv.set(33, r, "│", 0, cv.get(33, r).bg)
-    cv.set(33, wy0 + 3, "∙", 12, 1)
+    cv.set(33, wy0 + 3, "▄", 12, 1)
+    cv.set(33, wy0 + 4, "▀", 4, 1)
     # frame and glazing bars
     for x in range(wx0 - 1, wx1 + 2):
         cv.set(x, wy0 - 1, "▄", 8, 0)
@@ -219,8 +247,8 @@ def build():
     cv = Canvas(H)
     cv.text(2, 1, "03:14", 4, 0)
     room(cv)
-    modem(cv)
     cord(cv)
+    coupler(cv)
     small_print(cv)
     for x in range(80):
         cv.set(x, H - 1, " ", 7, 0)

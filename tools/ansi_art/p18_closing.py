@@ -1,21 +1,56 @@
 """Item 18: the closing piece, "Goodbye", by Ashgrey (Pewter): the credits, issue #2.
 
 A lantern hanging in the dark under a crescent moon, a close glow round
-its glass thinning into motes of light, "goodbye" in the logo's chrome letters,
-and the magazine's name in the same letters at half size.  Two screens: the sky scrolls away, and on the
-final screen the words are set with cursor moves up from the foot.
+its glass thinning into motes of light, and under it "goodbye" in a round
+lowercase hand of its own, brushed in one thick stroke, lit by the lantern
+from the upper right: gold on the edges that face it, brown going to red
+down the letters, the descenders of g and y in shadow.  The magazine's name
+spaced out small at the foot.  Two screens: the sky scrolls away, and on
+the final screen the words are set with cursor moves up from the foot.
 """
 import math
 
 from common import finish
 from ansiart import Canvas, Overlay, Pixels, compose, encode, h2
-from lettering import draw, layout
+from lettering import Look, draw, strokes
 from sprites import Ink, compose as compose_ink
-from p13_velmora_logo import CHROME, CHROME_SMALL, VELMORA, VELMORA_SMALL
 
 H = 46
 TOP = H - 25          # canvas row at the top of the final screen
-GAP = 2               # pixels between the small letters of the name at the foot
+
+# The lowercase, one brush stroke of radius 1.3 pixels: ascenders from row 0,
+# the x-height from row 5 to the baseline at 13, descenders to row 17.
+B = 1.3
+BOWL = ("ring", 4.5, 9.0, 4.5, 4.3, 2.0, 1.9, None)
+
+
+def _hook(cx):
+    """The tail of g and y: down the stem and round to the left under the line."""
+    return ("ring", cx, 14.3, 4.4, 3.2, 1.9, 0.9, lambda x, y: y >= 14.3)
+
+
+HAND = {
+    "g": strokes(10, 18, [BOWL, ("line", 8.2, 5.4, 8.2, 14.4, B), _hook(4.5)]),
+    "o": strokes(9, 18, [BOWL]),
+    "d": strokes(10, 18, [BOWL, ("line", 8.2, 0.8, 8.2, 13.0, B)]),
+    "b": strokes(10, 18, [("line", 1.3, 0.8, 1.3, 13.0, B), ("ring", 5.5, 9.0, 4.5, 4.3, 2.0, 1.9, None)]),
+    "y": strokes(10, 18, [("line", 1.3, 5.4, 1.3, 9.8, B),
+                          ("ring", 4.7, 9.8, 4.6, 3.5, 2.0, 1.2, lambda x, y: y >= 9.8),
+                          ("line", 8.0, 5.4, 8.0, 14.4, B), _hook(4.4)]),
+    "e": strokes(9, 18, [("ring", 4.5, 9.0, 4.5, 4.3, 2.0, 1.9, lambda x, y: not (x > 4.6 and 9.7 < y < 11.9)),
+                         ("line", 1.0, 9.0, 8.3, 9.0, 0.75)]),
+}
+
+# Lantern light from the upper right: gold at the top going to brown and
+# red, the edges toward the lantern lit, the far edges dark.
+LANTERN = Look(
+    band=[14, 14, 14, 14, ("▓", 14, 6), ("▓", 14, 6), ("▒", 14, 6), ("▒", 14, 6), 6, 6, ("▓", 6, 4), ("▓", 6, 4),
+          ("▒", 6, 4), ("▒", 6, 4), 4, 4, ("▒", 4, 0), ("▒", 4, 0)],
+    rim=[15, 15, 15, 15, 14, 14, 14, 14, 14, 14, 12, 12, 12, 12, 12, 12, 6, 6],
+    deep=[6, 6, 6, 6, 6, 6, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4],
+    glint=15,
+    light="right",
+)
 
 
 def build():
@@ -75,18 +110,16 @@ def build():
             elif d < 9.0 and n < 0.55 * (9.0 - d) / 4.4:
                 cv.set(x, r, "∙" if d < 6.5 else "·", 6, 0)
     # the word
+    w = draw(Ink(9), HAND, "goodbye", 0, 0, LANTERN, gap=1)
     tp = Ink(9)
-    _, w = layout(VELMORA, "GOODBYE", gap=1)
-    draw(tp, VELMORA, "GOODBYE", (80 - w) // 2, 0, CHROME, gap=1)
+    draw(tp, HAND, "goodbye", (80 - w) // 2, 0, LANTERN, gap=1)
     compose_ink(cv, tp, oy=TOP + 2)
     for x in range(4, 76):
         d = abs(x - 40) / 36.0
-        cv.set(x, TOP + 11, "─", 15 if d < 0.1 else 7 if d < 0.45 else 8, 0)
-    # the magazine's name along the foot, in the logo's letters at half size
-    nm = Ink(4)
-    _, w = layout(VELMORA_SMALL, "VELMORA", gap=GAP)
-    draw(nm, VELMORA_SMALL, "VELMORA", (80 - w) // 2, 0, CHROME_SMALL, gap=GAP)
-    compose_ink(cv, nm, oy=TOP + 18)
+        if cv.get(x, TOP + 11).ch == " ":
+            cv.set(x, TOP + 11, "─", 14 if d < 0.1 else 6 if d < 0.45 else 8, 0)
+    # the magazine's name along the foot, spaced out small
+    cv.ctext(TOP + 20, "v e l m o r a", 15)
     enc = encode(cv)
     ov = Overlay(enc, cv, top=TOP)
     # the cursor stands on the last row; the words go in above it
