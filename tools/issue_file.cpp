@@ -1,7 +1,6 @@
 // Reading the issue file. See issue_file.h.
 #include "tools/issue_file.h"
 
-#include <fstream>
 #include <map>
 
 #include "tools/text_content.h"
@@ -42,26 +41,20 @@ std::string DefaultPackageName(const std::string& name, int number) {
 
 IssueFile ReadIssueFile(const std::filesystem::path& content) {
   const std::filesystem::path file = content / "issue.txt";
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError(file.string() + ": cannot read; an issue file names the issue in three lines, Name:, Number: and Date:");
   std::map<std::string, std::pair<std::string, std::string>> fields;  // key -> value, where
-  int lineNumber = 0;
-  for (std::string line; std::getline(in, line);) {
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    const std::string where = file.string() + ":" + std::to_string(lineNumber);
-    const std::size_t colon = line.find(':');
-    const std::string key = line.substr(0, colon);
-    if (colon == std::string::npos || (key != "Name" && key != "Number" && key != "Date" && key != "Package")) {
-      throw ContentError(where + ": expected \"Name:\", \"Number:\", \"Date:\" or \"Package:\"");
-    }
-    if (fields.contains(key)) throw ContentError(where + ": a second \"" + key + ":\" line");
-    std::string value = line.substr(colon + 1);
-    value.erase(0, value.find_first_not_of(' '));
-    value.erase(value.find_last_not_of(' ') + 1);
-    fields[key] = {value, where};
-  }
+  ForEachTableLine(file, "; an issue file names the issue in three lines, Name:, Number: and Date:",
+                   [&](const std::string& line, const std::string& where) {
+                     const std::size_t colon = line.find(':');
+                     const std::string key = line.substr(0, colon);
+                     if (colon == std::string::npos || (key != "Name" && key != "Number" && key != "Date" && key != "Package")) {
+                       throw ContentError(where + ": expected \"Name:\", \"Number:\", \"Date:\" or \"Package:\"");
+                     }
+                     if (fields.contains(key)) throw ContentError(where + ": a second \"" + key + ":\" line");
+                     std::string value = line.substr(colon + 1);
+                     value.erase(0, value.find_first_not_of(' '));
+                     value.erase(value.find_last_not_of(' ') + 1);
+                     fields[key] = {value, where};
+                   });
   for (const char* key : {"Name", "Number", "Date"}) {
     if (!fields.contains(key) || fields[key].first.empty()) throw ContentError(file.string() + ": no \"" + key + ":\" line, or an empty one");
   }

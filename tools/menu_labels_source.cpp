@@ -36,15 +36,8 @@ std::vector<std::string> SplitFields(const std::string& line) {
 
 // item -> credit, from a credits table.
 std::map<int, Credit> ReadCredits(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError(file.string() + ": cannot read");
   std::map<int, Credit> credits;
-  int lineNumber = 0;
-  for (std::string line; std::getline(in, line);) {
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    const std::string where = file.string() + ":" + std::to_string(lineNumber);
+  ForEachTableLine(file, "", [&](const std::string& line, const std::string& where) {
     std::vector<std::string> fields = SplitFields(line);
     if (fields.size() < 4) throw ContentError(where + ": a credit is item|file|title|artist|group|tag");
     fields.resize(6);
@@ -56,7 +49,7 @@ std::map<int, Credit> ReadCredits(const fs::path& file) {
     }
     credits[item] = Credit{Utf8ToCp437(fields[2], where), Utf8ToCp437(fields[3], where), Utf8ToCp437(fields[4], where),
                            Utf8ToCp437(fields[5], where), where};
-  }
+  });
   return credits;
 }
 

@@ -123,36 +123,42 @@ std::string LimitLines(const RecordLayout& layout, std::string_view folder, std:
   });
 }
 
+// A placeholder text: its header, what its slot is, and the limits of its
+// kind.
+std::string PlaceholderText(ArticleKind kind, const std::string& title, const std::string& file, std::initializer_list<std::string> about,
+                            std::string_view folder, int count) {
+  const RecordLayout& layout = *LayoutOf(kind);
+  std::string text = "Title: " + title + "\nAuthor: " + std::string(kAuthor) + "\n---\n";
+  for (const std::string& line : about) text += line + "\n";
+  return text + "\nThis file: " + file + "\n\n" + LimitLines(layout, folder, layout.fileName, count);
+}
+
 std::string ArticleText(const TextSlot& slot) {
-  const RecordLayout& layout = *LayoutOf(kArticles);
-  return Text({std::string("Title: ") + std::string(slot.title), std::string("Author: ") + std::string(kAuthor), "---",
-               std::string("Slot: ") + std::string(slot.where) + ".",
-               "The menu's label is the reader's own; the title above",
-               "names the text in the tools' listings.", "",
-               std::string("This file: articles/") + std::string(slot.file) + ".txt"}) +
-         "\n" + LimitLines(layout, "articles", layout.fileName, 6);
+  return PlaceholderText(kArticles, std::string(slot.title), "articles/" + std::string(slot.file) + ".txt",
+                         {"Slot: " + std::string(slot.where) + ".", "The menu's label is the reader's own; the title above",
+                          "names the text in the tools' listings."},
+                         "articles", 6);
+}
+
+std::string Numbered(const char* pattern, int number) {
+  char name[48];
+  std::snprintf(name, sizeof name, pattern, number, number);
+  return name;
 }
 
 std::string PoemText(int number) {
-  const RecordLayout& layout = *LayoutOf(kPoems);
-  char file[32];
-  std::snprintf(file, sizeof file, "poems/%02d-poem-%02d.txt", number, number);
-  return Text({"Title: Poem " + std::to_string(number), std::string("Author: ") + std::string(kAuthor), "---",
-               "Slot: entry " + std::to_string(number) + " of the Poetry 1 menu, which lists all",
-               "forty poems by their titles: the Title: line above, at most",
-               std::to_string(TitleCapacity(kPoems)) + " characters, is what the menu shows.", "", std::string("This file: ") + file}) +
-         "\n" + LimitLines(layout, "poems", layout.fileName, 40);
+  return PlaceholderText(kPoems, "Poem " + std::to_string(number), Numbered("poems/%02d-poem-%02d.txt", number),
+                         {"Slot: entry " + std::to_string(number) + " of the Poetry 1 menu, which lists all",
+                          "forty poems by their titles: the Title: line above, at most",
+                          std::to_string(TitleCapacity(kPoems)) + " characters, is what the menu shows."},
+                         "poems", 40);
 }
 
 std::string StoryText(int number) {
-  const RecordLayout& layout = *LayoutOf(kFiction);
-  char file[32];
-  std::snprintf(file, sizeof file, "stories/%02d-story-%d.txt", number, number);
-  return Text({"Title: Story " + std::to_string(number), std::string("Author: ") + std::string(kAuthor), "---",
-               "Slot: entry " + std::to_string(number) + " of the Fiction menu,",
-               "which shows the Title: line above (at most " + std::to_string(TitleCapacity(kFiction)) + " characters).", "",
-               std::string("This file: ") + file}) +
-         "\n" + LimitLines(layout, "stories", layout.fileName, 4);
+  return PlaceholderText(kFiction, "Story " + std::to_string(number), Numbered("stories/%02d-story-%d.txt", number),
+                         {"Slot: entry " + std::to_string(number) + " of the Fiction menu,",
+                          "which shows the Title: line above (at most " + std::to_string(TitleCapacity(kFiction)) + " characters)."},
+                         "stories", 4);
 }
 
 // ---- ANSI pieces ----
@@ -413,16 +419,8 @@ struct KitFile {
 std::vector<KitFile> KitFiles() {
   std::vector<KitFile> files = {{"issue.txt", std::string(kIssueFile)}, {"README.txt", std::string(kReadme)}};
   for (const TextSlot& slot : kArticleSlots) files.push_back({"articles/" + std::string(slot.file) + ".txt", ArticleText(slot)});
-  for (int number = 1; number <= 40; ++number) {
-    char name[32];
-    std::snprintf(name, sizeof name, "poems/%02d-poem-%02d.txt", number, number);
-    files.push_back({name, PoemText(number)});
-  }
-  for (int number = 1; number <= 4; ++number) {
-    char name[32];
-    std::snprintf(name, sizeof name, "stories/%02d-story-%d.txt", number, number);
-    files.push_back({name, StoryText(number)});
-  }
+  for (int number = 1; number <= 40; ++number) files.push_back({Numbered("poems/%02d-poem-%02d.txt", number), PoemText(number)});
+  for (int number = 1; number <= 4; ++number) files.push_back({Numbered("stories/%02d-story-%d.txt", number), StoryText(number)});
   for (const PieceSlot& slot : kPieceSlots) files.push_back({"ansi/" + std::string(slot.file) + ".ans", PiecePlaceholder(slot)});
   files.push_back({"ansi/pieces.txt", PiecesList()});
   for (const PictureSlot& slot : kPictureSlots) {

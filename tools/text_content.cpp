@@ -50,6 +50,19 @@ std::string Utf8ToCp437(const std::string& text, const std::string& where) {
   return out;
 }
 
+void ForEachTableLine(const std::filesystem::path& file, const std::string& unreadable,
+                      const std::function<void(const std::string& line, const std::string& where)>& take) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw ContentError(file.string() + ": cannot read" + unreadable);
+  std::size_t lineNumber = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    take(line, Where(file, lineNumber));
+  }
+}
+
 TextContent ReadTextContent(const std::filesystem::path& file, const RecordLayout& layout) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw ContentError(file.string() + ": cannot read");

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,6 +44,14 @@ std::vector<std::uint8_t> EncodeRecord(const TextContent& text, const RecordLayo
 
 // The .txt files of a folder in name order.
 std::vector<std::filesystem::path> TextFilesIn(const std::filesystem::path& folder);
+
+// Calls `take` with every line of a small table file that means something
+// (the issue file, the credits): each without its CR, with "FILE:LINE" to
+// name it in a message; empty lines and "#" comment lines are skipped. A
+// file that cannot be read throws ContentError, `unreadable` added to the
+// message.
+void ForEachTableLine(const std::filesystem::path& file, const std::string& unreadable,
+                      const std::function<void(const std::string& line, const std::string& where)>& take);
 
 // Converts UTF-8 to CP437; throws ContentError naming `where` for a
 // character CP437 lacks or a control character.
