@@ -38,6 +38,9 @@ class CodePacker {
   std::vector<std::uint8_t> bytes_;
 };
 
+// Greedy LZW, the code width following the decoder's table, which runs
+// one entry behind the coder's: it adds no entry for the first code after a
+// clear, and an entry for every code after that.
 std::vector<std::uint8_t> Compress(std::span<const std::uint8_t> pixels, int minimumCodeSize) {
   const int clear = 1 << minimumCodeSize;
   const int end = clear + 1;
@@ -46,32 +49,38 @@ std::vector<std::uint8_t> Compress(std::span<const std::uint8_t> pixels, int min
   int next = end + 1;
   int bits = minimumCodeSize + 1;
   packer.Put(clear, bits);
-  int prefix = -1;
-  for (std::uint8_t pixel : pixels) {
-    if (prefix < 0) {
-      prefix = pixel;
-      continue;
-    }
-    const std::uint32_t key = static_cast<std::uint32_t>(prefix) << 8 | pixel;
+  if (pixels.empty()) {
+    packer.Put(end, bits);
+    return packer.Blocks();
+  }
+  int prefix = pixels[0];
+  bool fresh = true;  // the pending code is the first after a clear
+  for (std::size_t i = 1; i < pixels.size(); ++i) {
+    const std::uint32_t key = static_cast<std::uint32_t>(prefix) << 8 | pixels[i];
     if (auto found = table.find(key); found != table.end()) {
       prefix = found->second;
       continue;
     }
     packer.Put(prefix, bits);
-    if (next < 4096) {
-      table.emplace(key, next);
-      // A decoder widens its codes once the code it would add next no longer fits.
-      if (next == (1 << bits) && bits < 12) ++bits;
-      ++next;
-    } else {
+    fresh = false;
+    table.emplace(key, next++);
+    // The decoder reads the next code at the width that holds every code up to next - 1.
+    if (next > (1 << bits) && bits < 12) ++bits;
+    // A full table starts afresh before the decoder, one entry behind, has
+    // filled its last entry.
+    if (next == 4096) {
       packer.Put(clear, bits);
       table.clear();
       next = end + 1;
       bits = minimumCodeSize + 1;
+      fresh = true;
     }
-    prefix = pixel;
+    prefix = pixels[i];
   }
-  if (prefix >= 0) packer.Put(prefix, bits);
+  packer.Put(prefix, bits);
+  // The decoder adds an entry for this last code too, unless it is the first
+  // after a clear, and may widen before it reads the end code.
+  if (!fresh && next + 1 > (1 << bits) && bits < 12) ++bits;
   packer.Put(end, bits);
   return packer.Blocks();
 }

@@ -198,9 +198,9 @@ class Canvas {
         }
         out += static_cast<char>(cell.character);
       }
-      // A row that fills all 80 columns has already moved the cursor down.
-      out += end == kWidth ? "\r" : "\r\n";
-      if (end == kWidth) out += "\n";
+      // A row that fills all 80 columns wraps by itself: a line end after it
+      // would leave an empty row.
+      if (end < kWidth) out += "\r\n";
     }
     return out + "\x1b[0m";
   }
@@ -261,7 +261,9 @@ std::string PiecePlaceholder(const PieceSlot& slot) {
   // A shaded band, the framed notice, and the band again.
   const std::string shades = Cp437("\u2591\u2592\u2593\u2588");
   const auto band = [&](int row, bool mirrored) {
-    for (int column = 0; column < 80; ++column) {
+    // Columns 1 to 78: a row reaching column 80 would wrap, and the last
+    // row of a piece must not.
+    for (int column = 1; column < 79; ++column) {
       const int step = std::min(column, 79 - column) * 4 / 40;
       const int shade = mirrored ? 3 - std::min(step, 3) : std::min(step, 3);
       canvas.Put(row, column, shades.substr(static_cast<std::size_t>(shade), 1), dim);
@@ -296,8 +298,7 @@ std::string PiecesList() {
       "# The Logos menu shows \"title by artist (group)\", the Art menu \"title by artist\"\n"
       "# and the tag; each label at most 35 characters. Group and tag may be empty.\n";
   for (const PieceSlot& slot : kPieceSlots) {
-    list += std::to_string(slot.item) + "|" + std::string(slot.file) + ".ans|" + std::string(slot.title) + "|" + std::string(kArtist) + "|" +
-            (slot.item >= 13 && slot.item <= 16 ? std::string(kGroup) : std::string()) + "|\n";
+    list += std::to_string(slot.item) + "|" + std::string(slot.file) + ".ans|" + std::string(slot.title) + "|" + std::string(kArtist) + "||\n";
   }
   return list;
 }

@@ -23,6 +23,11 @@ void CheckLength(const std::string& text, std::size_t limit, const std::string& 
   }
 }
 
+// The mark some editors put at the start of a UTF-8 file; it is not text.
+void DropByteOrderMark(std::string& firstLine) {
+  if (firstLine.starts_with("\xEF\xBB\xBF")) firstLine.erase(0, 3);
+}
+
 void PutString(std::vector<std::uint8_t>& record, std::size_t offset, const std::string& text) {
   record[offset] = static_cast<std::uint8_t>(text.size());
   std::copy(text.begin(), text.end(), record.begin() + static_cast<std::ptrdiff_t>(offset + 1));
@@ -58,6 +63,7 @@ void ForEachTableLine(const std::filesystem::path& file, const std::string& unre
   for (std::string line; std::getline(in, line);) {
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (lineNumber == 1) DropByteOrderMark(line);
     if (line.empty() || line[0] == '#') continue;
     take(line, Where(file, lineNumber));
   }
@@ -71,6 +77,7 @@ TextContent ReadTextContent(const std::filesystem::path& file, const RecordLayou
     if (!line.empty() && line.back() == '\r') line.pop_back();
     raw.push_back(line);
   }
+  if (!raw.empty()) DropByteOrderMark(raw[0]);
   if (raw.size() < 3 || raw[2] != "---") throw ContentError(file.string() + ": a text starts with Title:, Author: and a line \"---\"");
 
   TextContent text;

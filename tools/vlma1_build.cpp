@@ -67,7 +67,9 @@
 #include "tools/content_watch.h"
 #include "tools/gif_container.h"
 #include "tools/issue_file.h"
+#include "tools/menu_labels_source.h"
 #include "tools/piece_limits.h"
+#include "tools/screen_source.h"
 #include "tools/starter_kit.h"
 #include "tools/text_content.h"
 
@@ -314,6 +316,22 @@ void WriteAll(const fs::path& outDir, const std::vector<Output>& outputs) {
   parts.RenameAll();
 }
 
+// The screens and the menu labels go into the reader, not into OUT_DIR; they
+// are checked here all the same, so that a build that passes means the
+// reader for this content will build too.
+void CheckCompiledIn(const fs::path& content) {
+  MenuLabelsSource(content);
+  NeedFolder(content / "screens");
+  for (const char* screen : {"sound_menu", "interface_menu", "interface1", "interface2", "interface3", "interface4", "reader_frame"}) {
+    const fs::path file = content / "screens" / (std::string(screen) + ".screen");
+    try {
+      CompileScreen(file.string());
+    } catch (const ScreenFault& fault) {
+      throw ContentError(fault.what());
+    }
+  }
+}
+
 // Builds the issue of `content` into `outDir`; returns the summary lines.
 std::vector<std::string> BuildIssue(const fs::path& content, const fs::path& outDir, const fs::path& music) {
   NeedFolder(content);
@@ -324,6 +342,7 @@ std::vector<std::string> BuildIssue(const fs::path& content, const fs::path& out
   outputs.push_back(BuildPictureArchive(content));
   outputs.push_back(BuildDriverFile());
   outputs.push_back(BuildMusicFile(music.empty() ? content / "music.mod" : music));
+  CheckCompiledIn(content);
   WriteAll(outDir, outputs);
   std::vector<std::string> summaries = {"issue.txt: " + issue.name + " #" + std::to_string(issue.number) + ", " + issue.date + " (package " +
                                         issue.package + ")"};

@@ -48,13 +48,23 @@ class DataToolsTest : public ::testing::Test {
     content_ = root_ / "content";
     out_ = root_ / "issue";
     // A complete small issue: 6 articles, 40 poems, 4 stories.
-    for (int i = 1; i <= 6; ++i) Write("articles", i, "Title: Article " + std::to_string(i) + "\nAuthor: Ed\n---\nline one\n\nline " + std::to_string(i) + "\n");
+    // The first article is saved with a byte-order mark, as some editors do.
+    for (int i = 1; i <= 6; ++i) {
+      Write("articles", i, (i == 1 ? "\xEF\xBB\xBF" : "") + std::string("Title: Article ") + std::to_string(i) + "\nAuthor: Ed\n---\nline one\n\nline " + std::to_string(i) + "\n");
+    }
     for (int i = 1; i <= 40; ++i) Write("poems", i, "Title: Poem\nAuthor: Bard\n---\ncafé ■ " + std::to_string(i) + "\n");
     for (int i = 1; i <= 4; ++i) Write("stories", i, "Title: Story\nAuthor: Teller\n---\nOnce.\n");
     // and the ANSI pieces: item N is N's name and a second line.
     for (const AnsiPiece& piece : AnsiPieces) WritePiece(piece.item, "piece " + std::to_string(piece.item) + "\r\nsecond line");
     // and the three pictures: picture N is 8 by N+1 pixels of colour N.
     for (int item = 1; item <= 3; ++item) WritePicture(item, SmallPicture(item));
+    // and their credits, the built-in screens (the sample issue's),
+    {
+      std::ofstream pieces(content_ / "ansi" / "pieces.txt");
+      for (const AnsiPiece& piece : AnsiPieces) pieces << piece.item << "|art|Piece " << piece.item << "|Artist||\n";
+      std::ofstream(content_ / "pictures" / "pictures.txt") << "1|p|One|Artist|\n2|p|Two|Artist|\n3|p|Three|Artist|\n";
+    }
+    fs::copy(fs::path(VLMA1_SOURCE_DIR) / "content" / "screens", content_ / "screens");
     // and the issue file and the module.
     std::ofstream(content_ / "issue.txt") << "Name: Test Issue\nNumber: 7\nDate: May 1995\n";
     const std::vector<std::uint8_t> module = testing::MakeTestModule();
@@ -119,6 +129,7 @@ TEST_F(DataToolsTest, BuildWritesTheThreeRecordFilesThatInspectReadsBack) {
   const std::string articleTitle = Cp437ToUtf8(kArticleTitles[2]);
   EXPECT_NE(list.output.find("  3  " + articleTitle + ", by Ed, 3 lines"), std::string::npos) << list.output;
 
+  EXPECT_NE(list.output.find("  1  " + Cp437ToUtf8(kArticleTitles[0]) + ", by Ed, 3 lines"), std::string::npos) << list.output;
   ToolRun poem = Inspect("text poems 7 " + out_.string());
   EXPECT_EQ(poem.output, Cp437ToUtf8(kPoemTitles[6]) + "\nby Bard\n\ncafé ■ 7\n");
 
@@ -173,9 +184,10 @@ TEST_F(DataToolsTest, BuildRefusesContentThatBreaksALimitAndWritesNothing) {
 }
 
 // The issue file and the module are checked as the page, the package and
-// the player will take them; a refusal names the file (and the line) and
-// leaves nothing written.
-TEST_F(DataToolsTest, BuildRefusesABadIssueFileOrModuleNamingItAndWritesNothing) {
+// the player will take them, and the labels and screens as the reader's
+// build will; a refusal names the file (and the line) and leaves nothing
+// written.
+TEST_F(DataToolsTest, BuildRefusesABadIssueFileModuleLabelOrScreenNamingItAndWritesNothing) {
   const struct {
     const char* what;
     const char* file;  // in the content folder; empty removes issue.txt
@@ -191,6 +203,10 @@ TEST_F(DataToolsTest, BuildRefusesABadIssueFileOrModuleNamingItAndWritesNothing)
       {"a name without letters of its own", "issue.txt", "Name: ☼☼\nNumber: 2\nDate: 1995\n", "add a \"Package:\" line"},
       {"a module that is not one", "music.mod", std::string(2000, 'x'), "music.mod: not a 4-channel, 31-instrument ProTracker module, or cut short"},
       {"a module too big to hold", "music.mod", std::string(300000, '\0'), "music.mod: 300000 bytes; the player holds a module of at most 262144 bytes"},
+      // What is compiled into the reader is checked as well.
+      {"a Logos label too long", "ansi/pieces.txt", "13|x|A Logo Title Far Too Long|Somebody|Group|\n",
+       "pieces.txt:1: the Logos label \"A Logo Title Far Too Long by Somebody (Group)\" has 45 characters; its slot holds 35"},
+      {"a screen cut short", "screens/interface2.screen", "legend\n7 07\nchars\nabc\n", "interface2.screen:4: the chars section needs 25 lines"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

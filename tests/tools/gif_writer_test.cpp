@@ -59,6 +59,8 @@ TEST(GifWriter, TheMagazinesDecoderReadsBackEveryPixel) {
       for (int x = 0; x < c.width; ++x) wrong += screen[static_cast<std::size_t>(y * 320 + x)] != pixels[static_cast<std::size_t>(y * c.width + x)];
     }
     EXPECT_EQ(wrong, 0) << output;
+    // Status 0: the stream ends cleanly, no table overrun, no code past the end.
+    EXPECT_NE(output.find("status 0"), std::string::npos) << output;
   }
   fs::remove_all(dir);
 }
