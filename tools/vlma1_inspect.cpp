@@ -25,9 +25,15 @@
 //                                                an ANSI piece's 320x200 miniature, as
 //                                                "V" shows it, through the default palette
 //   vlma1-inspect view ITEM [DIR] | FILE.gif [--mode M]
-//                                                shows a picture on the display the
-//                                                reader would use (VLMA1_VIDEO), until
-//                                                Enter or Esc
+//   vlma1-inspect view ansi ITEM [DIR]
+//   vlma1-inspect view KIND RECORD [DIR]
+//                                                shows a picture, a piece or a text
+//                                                with the reader's own viewer on the
+//                                                display it would use (VLMA1_VIDEO),
+//                                                until Enter or Esc, and again whenever
+//                                                the issue is rebuilt (view_refresh.h)
+//   vlma1-inspect screen FILE.screen --png OUT   a built-in screen's source as
+//                                                the reader shows it
 //   vlma1-inspect extract OUT_DIR [DIR]          every ANSI piece as .ans and every
 //                                                picture as .gif
 //   vlma1-inspect --help                         these forms, one line each
@@ -66,6 +72,7 @@
 #include "tools/ansi_import.h"
 #include "tools/command_line.h"
 #include "tools/gif_container.h"
+#include "tools/screen_source.h"
 #include "tools/view_refresh.h"
 
 namespace fs = std::filesystem;
@@ -625,6 +632,25 @@ void Extract(const fs::path& dir, const fs::path& outDir) {
   std::cout << AnsiPieces.size() << " pieces and " << kPictureItems.size() << " pictures written to " << outDir.string() << "\n";
 }
 
+// screen FILE.screen --png OUT: a built-in screen's source drawn as the
+// reader shows it, without building a reader for it.
+int RenderScreen(const Invocation& call) {
+  const std::string png = call.PathOption("--png");
+  if (png.empty()) throw call.Usage();
+  std::vector<std::uint8_t> resource;
+  try {
+    resource = tools::CompileScreen(call.operands[0]);
+  } catch (const tools::ScreenFault& fault) {
+    throw Failure{fault.what()};
+  }
+  // After the width, height and length words, the cells; bit 7 of an
+  // attribute is a bright background, as the reader's frame sets it.
+  const std::span<const std::uint8_t> cells(resource.data() + 6, resource.size() - 6);
+  if (!WritePng(png, RenderTextRows(cells, DefaultTextDac(), BlinkMode::BrightBackground))) throw Failure{png + ": cannot write"};
+  std::cout << "80x25\n";
+  return 0;
+}
+
 // Every form of the command line: the help text, the usage lines and the
 // dispatch all come from this table.
 struct Command {
@@ -652,6 +678,7 @@ constexpr tools::KnownOption kAnsiOptions[] = {{"--txt", true}, {"--png", true},
 constexpr tools::KnownOption kPictureOptions[] = {{"--png", true}, {"--raw", true}, {"--mode", true}};
 constexpr tools::KnownOption kMiniatureOptions[] = {{"--png", true}, {"--raw", true}};
 constexpr tools::KnownOption kViewOptions[] = {{"--mode", true}};
+constexpr tools::KnownOption kScreenOptions[] = {{"--png", true}};
 
 const Command kCommands[] = {
     {"", "[DIR]", {}, "", 0, 1, "lists every text record of the issue in DIR", [](const Invocation& call) {
@@ -679,6 +706,7 @@ const Command kCommands[] = {
     {"picture", "ITEM [DIR]|FILE.gif", kPictureOptions, "--png OUT [--raw OUT] [--mode M]", 1, 2,
      "renders a picture as graphics mode M shows it", RenderPicture},
     {"miniature", "ITEM [DIR]", kMiniatureOptions, "--png OUT [--raw OUT]", 1, 2, "draws an ANSI piece's 320x200 miniature", RenderMiniature},
+    {"screen", "FILE.screen", kScreenOptions, "--png OUT", 1, 1, "draws a built-in screen's source as the reader shows it", RenderScreen},
     {"view", "ITEM [DIR]|FILE.gif", kViewOptions, "[--mode M]", 1, 3, "shows a picture on the reader's display", View},
     {"view", "ansi ITEM [DIR]", {}, "", 2, 3, "shows an ANSI piece in the reader's viewer", View},
     {"view", "KIND RECORD [DIR]", {}, "", 2, 3, "shows a text in the reader's viewer", View},

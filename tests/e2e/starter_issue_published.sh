@@ -27,6 +27,13 @@ make -s -C "$source_dir" BUILD="$tree" CONTENT="$work/kit" all
 grep -q 'kIssueTitle\[\] = "Untitled Magazine #1"' "$tree/generated/issue_title.cpp" || fail "the reader's title is not the kit's"
 cmp -s "$tree/generated/screen_data.cpp" "$main_build/generated/screen_data.cpp" && fail "the reader has the sample issue's screens"
 grep -q '"Art Piece 1 by Your Artist"' "$tree/generated/menu_labels.cpp" || fail "the reader has not the kit's labels"
+# Its first design, as the reader built for it shows it.
+mkdir -p "$work/snaps"
+status=0
+(cd "$work" && VLMA1_ISSUE="$tree/issue" VLMA1_VIDEO=headless VLMA1_AUDIO=none VLMA1_SNAP_DIR="$work/snaps" \
+  VLMA1_KEYS='up up enter enter enter snap:design esc enter' "$tree/vlma1" >/dev/null) || status=$?
+[ "$status" -eq 1 ] || fail "the kit's reader ended with status $status"
+grep -q 'Y O U R   L O G O   H E R E' "$work/snaps/design.txt" || fail "the kit's first design is not its own: $(cat "$work/snaps/design.txt")"
 
 # The web page of the kit, and one whole tour on it against its own reader.
 mkdir -p "$tree/libxmp-wasm"

@@ -16,7 +16,9 @@
 #include "shell/menu_labels.h"
 #include "test_gif.h"
 #include "test_module.h"
+#include "e2e/run_vlma1.h"
 #include "tools/ansi_import.h"
+#include "tools/screen_source.h"
 
 namespace vlma1 {
 namespace {
@@ -669,6 +671,34 @@ TEST_F(DataToolsTest, TheListingFlagsWhatTheReaderClampsAndAPartialLastRecord) {
   EXPECT_EQ(list.output.find("VLMA1ART.DAT: 6 articles\n"), 0u) << list.output;
 }
 
+// A screen's source drawn without a reader built for it: the cells it draws
+// are the reader's own sound menu's, but for the marker column the menu
+// itself writes; a broken source is refused with its line.
+TEST_F(DataToolsTest, InspectDrawsAScreenSourceAsTheReaderShowsIt) {
+  const fs::path source = fs::path(VLMA1_SOURCE_DIR) / "content" / "screens" / "sound_menu.screen";
+  ToolRun drawn = Inspect("screen " + source.string() + " --png " + (root_ / "sound.png").string());
+  ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
+  EXPECT_EQ(ReadFile(root_ / "sound.png").substr(1, 3), "PNG");
+
+  testing::RunResult reader = testing::RunVlma1({}, "snap:sound esc enter");
+  ASSERT_EQ(reader.exitCode, 1) << reader.err;
+  const std::string shown = reader.SnapScreen("sound");
+  const std::vector<std::uint8_t> resource = tools::CompileScreen(source.string());
+  ASSERT_EQ(shown.size() + 6, resource.size());
+  for (std::size_t cell = 0; cell < shown.size() / 2; ++cell) {
+    const int column = static_cast<int>(cell % 80) + 1, row = static_cast<int>(cell / 80) + 1;
+    if (column == 29 && row >= 11 && row <= 16) continue;  // the menu's marker
+    EXPECT_EQ(static_cast<std::uint8_t>(shown[cell * 2]), resource[6 + cell * 2]) << column << "," << row;
+    EXPECT_EQ(static_cast<std::uint8_t>(shown[cell * 2 + 1]), resource[6 + cell * 2 + 1]) << column << "," << row;
+  }
+
+  std::ofstream(root_ / "broken.screen") << "legend\n7 07\nchars\nabc\n";
+  ToolRun broken = Inspect("screen " + (root_ / "broken.screen").string() + " --png " + (root_ / "broken.png").string());
+  EXPECT_EQ(broken.exitCode, 1);
+  EXPECT_NE(broken.output.find("broken.screen:4: the chars section needs 25 lines"), std::string::npos) << broken.output;
+  EXPECT_FALSE(fs::exists(root_ / "broken.png"));
+}
+
 TEST_F(DataToolsTest, HelpPrintsEveryUsageFormAndSucceeds) {
   const struct {
     std::string tool;
@@ -681,7 +711,7 @@ TEST_F(DataToolsTest, HelpPrintsEveryUsageFormAndSucceeds) {
        {"vlma1-inspect [DIR]", "vlma1-inspect text KIND RECORD [DIR]", "vlma1-inspect export-text OUT_DIR [DIR]",
         "vlma1-inspect export-html OUT.html [DIR]", "vlma1-inspect ansi ITEM|FILE.ans [DIR]", "vlma1-inspect pictures [DIR]",
         "vlma1-inspect picture ITEM [DIR]|FILE.gif --png OUT", "vlma1-inspect view ITEM [DIR]|FILE.gif", "vlma1-inspect view ansi ITEM [DIR]",
-        "vlma1-inspect view KIND RECORD [DIR]", "vlma1-inspect extract OUT_DIR [DIR]",
+        "vlma1-inspect view KIND RECORD [DIR]", "vlma1-inspect screen FILE.screen --png OUT", "vlma1-inspect extract OUT_DIR [DIR]",
         "vlma1-inspect --help"}},
   };
   for (const auto& c : cases) {
