@@ -81,7 +81,8 @@ PREFIX ?= /usr/local
 install: all
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# The Debian package, $(BUILD)/vlma1_VERSION_ARCH.deb, installing under /usr;
+# The Debian package, $(BUILD)/NAME_VERSION_ARCH.deb (NAME from the content
+# folder's issue.txt: vlma1 for the sample issue), installing under /usr;
 # its dependencies are what dpkg-shlibdeps finds the programs linked against.
 deb: all
 	cpack -G DEB --config $(BUILD)/CPackConfig.cmake -B $(abspath $(BUILD))

@@ -4,7 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
-#include <sys/syscall.h>
+#include <sys/signalfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -63,29 +64,53 @@ int ShowAgainOnRebuild(const std::vector<fs::path>& files, const std::function<i
   sigemptyset(&passOn.sa_mask);
   std::map<int, struct sigaction> found;
   for (int signal : kEndSignals) sigaction(signal, &passOn, &found[signal]);
-  const auto restoreSignals = [&] {
+  // What becomes of the view (ended, or stopped by Ctrl+Z) arrives as SIGCHLD
+  // in a signalfd.
+  sigset_t childSignal, oldMask;
+  sigemptyset(&childSignal);
+  sigaddset(&childSignal, SIGCHLD);
+  sigprocmask(SIG_BLOCK, &childSignal, &oldMask);
+  const int childEvents = signalfd(-1, &childSignal, SFD_CLOEXEC | SFD_NONBLOCK);
+  const auto restore = [&] {
     for (auto& [signal, action] : found) sigaction(signal, &action, nullptr);
+    if (childEvents >= 0) close(childEvents);
+    if (watch >= 0) close(watch);
+    sigprocmask(SIG_SETMASK, &oldMask, nullptr);
   };
 
   for (;;) {
     const pid_t child = fork();
     if (child < 0) {
-      restoreSignals();
+      restore();
       std::cerr << "vlma1-inspect: cannot start the view\n";
       return 1;
     }
     if (child == 0) {
-      restoreSignals();
-      if (watch >= 0) close(watch);
+      for (auto& [signal, action] : found) sigaction(signal, &action, nullptr);
+      sigprocmask(SIG_SETMASK, &oldMask, nullptr);
       std::exit(show());
     }
     viewer.store(child);
-    const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+    std::optional<int> ended;  // the view's status once it has ended
     bool rebuilt = false;
-    while (!rebuilt) {
-      pollfd waits[2] = {{pidfd, POLLIN, 0}, {watch, POLLIN, 0}};
+    while (!ended && !rebuilt) {
+      pollfd waits[2] = {{childEvents, POLLIN, 0}, {watch, POLLIN, 0}};
       if (poll(waits, 2, -1) < 0 && errno != EINTR) break;
-      if ((waits[0].revents & POLLIN) != 0) break;  // the view ended
+      if ((waits[0].revents & POLLIN) != 0) {
+        signalfd_siginfo info;
+        while (read(childEvents, &info, sizeof info) > 0) {
+        }
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG | WUNTRACED) == child) {
+          if (WIFSTOPPED(status)) {
+            // Ctrl+Z in the view: stop here too, so the shell takes the
+            // terminal back; its SIGCONT reaches the whole process group.
+            raise(SIGTSTP);
+          } else {
+            ended = StatusOf(status);
+          }
+        }
+      }
       if ((waits[1].revents & POLLIN) == 0) continue;
       // One of the view's files replaced? Wait until the writes settle.
       for (bool settling = true; settling;) {
@@ -104,14 +129,16 @@ int ShowAgainOnRebuild(const std::vector<fs::path>& files, const std::function<i
         }
       }
     }
-    if (rebuilt && passedOn.load() == 0) kill(child, SIGTERM);
-    const int status = WaitFor(child);
+    // The view ended by itself (or by a signal passed on): so does this.
+    const bool endedByItself = ended.has_value() || passedOn.load() != 0;
+    if (!ended) {
+      if (passedOn.load() == 0) kill(child, SIGTERM);
+      ended = WaitFor(child);
+    }
     viewer.store(0);
-    if (pidfd >= 0) close(pidfd);
-    if (!rebuilt || passedOn.load() != 0) {
-      restoreSignals();
-      if (watch >= 0) close(watch);
-      return status;
+    if (endedByItself || !rebuilt) {
+      restore();
+      return *ended;
     }
   }
 }
