@@ -178,6 +178,7 @@ int WatchContent(const fs::path& content, const fs::path& outDir, const std::fun
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ends, signal);
   sigprocmask(SIG_BLOCK, &ends, nullptr);
   const int signals = signalfd(-1, &ends, SFD_CLOEXEC);
+  if (signals < 0) sigprocmask(SIG_UNBLOCK, &ends, nullptr);  // then Ctrl+C ends it as any program
   std::optional<Watcher> watcher;
   try {
     watcher.emplace(content);
