@@ -407,21 +407,37 @@ class WindowManagerLink {
 
 constexpr const char* kTitle = "Velmora Magazine #1";
 
+// A process and its children: vlma1-inspect view shows its view from a child
+// process, which it starts again whenever the issue is rebuilt.
+std::vector<pid_t> ProcessAndChildren(pid_t pid) {
+  std::vector<pid_t> pids = {pid};
+  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  for (pid_t child; children >> child;) pids.push_back(child);
+  return pids;
+}
+
 // The id of the program's window, once there is one: the window of process
-// `pid` when one is given. (A run that has just ended may leave its window
-// on the server for a moment; it is never taken for the next run's.)
+// `pid` (or of a child of it) when one is given. (A run that has just ended
+// may leave its window on the server for a moment; it is never taken for the
+// next run's.)
 std::optional<std::string> FindWindow(const std::string& display, std::optional<pid_t> pid = std::nullopt) {
   // Only a shown window: one the program has made but not shown yet may still
   // be replaced.
-  std::vector<std::string> search = {"xdotool", "search", "--all", "--onlyvisible", "--name"};
-  if (pid) search.insert(search.end(), {"--pid", std::to_string(*pid)});
-  search.push_back(std::string("^") + kTitle + "$");
+  const auto search = [&](std::optional<pid_t> owner) {
+    std::vector<std::string> command = {"xdotool", "search", "--all", "--onlyvisible", "--name"};
+    if (owner) command.insert(command.end(), {"--pid", std::to_string(*owner)});
+    command.push_back(std::string("^") + kTitle + "$");
+    return command;
+  };
   std::optional<std::string> id;
   Poll([&] {
-    CommandResult found = RunOn(display, search);
-    std::istringstream ids(found.out);
-    std::string first;
-    if (ids >> first) id = first;
+    const std::vector<pid_t> owners = pid ? ProcessAndChildren(*pid) : std::vector<pid_t>{};
+    for (std::size_t i = 0; i < std::max<std::size_t>(owners.size(), 1) && !id; ++i) {
+      CommandResult found = RunOn(display, search(pid ? std::optional<pid_t>(owners[i]) : std::nullopt));
+      std::istringstream ids(found.out);
+      std::string first;
+      if (ids >> first) id = first;
+    }
     return id.has_value();
   });
   return id;
