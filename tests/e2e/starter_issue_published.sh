@@ -11,6 +11,8 @@
 # and its libxmp for WebAssembly is reused. Everything else is made in a
 # temporary folder that goes when the test ends.
 set -euo pipefail
+# A make of its own, whatever make runs the tests (its jobs, its variables).
+unset MAKEFLAGS MFLAGS MAKELEVEL
 source_dir=$1
 main_build=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/vlma1-starter-XXXXXX")
