@@ -145,13 +145,15 @@ VELMORA = {
     ],
 }
 
-# Chrome: sky, a hard dark horizon, the ground's blue below.
+# Chrome: a white sky going grey to a hard dark horizon, then the ground's
+# blue climbing back to light at the feet: one solid ink a pixel row, so
+# every text row is a clean half-block step of the ramp.
 CHROME = Look(
-    band=[15, 7, 7, 7, 7, 7, ("▓", 8, 7), ("▓", 8, 7), 8, 8, ("▒", 8, 1), ("▒", 8, 1), ("▓", 9, 1), ("▓", 9, 1), 9, 9],
-    rim=[15, 15, 15, 15, 15, 15, 7, 7, 7, 7, 8, 8, 9, 9, 9, 9],
-    deep=[7, 7, 8, 8, 8, 8, 8, 8, 1, 1, 1, 1, 1, 1, 1, 1],
+    band=[15, 15, 15, 7, 7, 7, 7, 8, 1, 9, 9, 9, 11, 11, 11, 11],
+    rim=[15, 15, 15, 15, 15, 15, 7, 7, 1, 9, 11, 11, 15, 15, 15, 15],
+    deep=[7, 7, 7, 7, 7, 8, 8, 8, 1, 1, 1, 1, 3, 3, 3, 3],
     glint=15,
-    shadow=8,
+    shadow=0,
     side_deep=False,
 )
 
