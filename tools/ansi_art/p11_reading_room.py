@@ -279,56 +279,42 @@ def hands_and_book(cv):
     hands(cv, bx, oy + (by + 34) // 2)
 
 
-def hands(cv, spine, foot):
-    """Two hands hold the book by its lower outer corners: the thumb lies
-    over the page edge, the palm and fingers behind and under the boards,
-    the wrist going down into a dark sleeve.  Drawn cell by cell in shade
-    blocks, warm light red over brown, the lit side toward the lamp."""
-    def capsule(x, y, ax, ay, bx_, by_, r):
-        vx, vy = bx_ - ax, by_ - ay
-        t = max(0.0, min(1.0, ((x - ax) * vx + (y - ay) * vy) / float(vx * vx + vy * vy)))
-        return math.hypot(x - (ax + t * vx), (y - (ay + t * vy)) * 2.0) <= r
+# The left hand at the book's lower corner, one letter to a cell; column 6
+# is the boards' edge, the first row four rows above the book's foot.  The
+# thumb lies in over the page edge, the heel of the hand and the wrist go
+# down and out under the corner into a white cuff and a dark sleeve.
+HAND = ["        ttn  ",
+        "      hTTTt  ",
+        "    hhTTTt   ",
+        "    hhTTs    ",
+        "   hhhHs   ",
+        "   hhHss   ",
+        "    hHs    ",
+        "    CCC    ",
+        "   SSSS    ",
+        "   SSSs    ",
+        "  SSSs     "]
+SKIN = {"T": ("█", 12, 0), "t": ("▓", 12, 6), "n": ("▓", 15, 4), "h": ("▒", 12, 6), "H": ("░", 12, 6),
+        "s": ("▓", 6, 0), "C": ("▀", 15, 1), "S": ("▓", 1, 0), "s_": ("▒", 1, 0)}
 
+
+def hands(cv, spine, foot):
+    """Two hands hold the book by its lower outer corners, drawn cell by
+    cell in shade blocks: warm light red over brown, no outline, the
+    thumbs lying in over the page edges."""
+    top = foot - 7
     for side in (-1, 1):
         edge = spine + side * 27
-        part = {}
-        for r in range(foot - 8, H - 2):
-            for x in range(edge - 10, edge + 11):
-                if not 0 <= x < 80:
+        for j, line in enumerate(HAND):
+            for i, ch in enumerate(line):
+                if ch == " ":
                     continue
-                dx = (x + 0.5 - edge - 0.5 * side) * side    # outwards positive from the boards' edge
-                dy = r + 0.5 - foot                          # rows below the book's foot
-                name = None
-                # the sleeve and wrist, down and out from under the corner
-                if capsule(dx, dy, 2.0, 2.0, 6.0, 9.0, 3.4):
-                    name = "sleeve" if dy > 4.5 else "skin"
-                # the palm behind the corner, the fingers curled round the edge
-                if capsule(dx, dy, 1.0, -2.5, 2.5, 2.0, 2.6):
-                    name = "skin"
-                # the thumb, over the page edge and in across the paper
-                if capsule(dx, dy, 0.5, -3.0, -5.0, -4.5, 1.4):
-                    name = "thumb"
-                if name:
-                    part[(x, r)] = name
-        for (x, r), name in part.items():
-            lit_side = -1                          # the lamp is to the left
-            outer_lit = part.get((x + lit_side, r)) is None or part.get((x, r - 1)) is None
-            outer_dark = part.get((x - lit_side, r)) is None or part.get((x, r + 1)) is None
-            if name == "sleeve":
-                look = ("▓", 1, 0) if outer_lit else ("▒", 1, 0) if outer_dark else ("█", 1, 0)
-            elif name == "thumb":
-                if part.get((x, r - 1)) is None:
-                    look = ("▓", 12, 6)
-                elif part.get((x, r + 1)) is None:
-                    look = ("▒", 6, 7)
-                else:
-                    look = ("▓", 12, 6)
-            else:
-                look = ("▓", 12, 6) if outer_lit else ("▒", 6, 0) if outer_dark else ("▒", 12, 6)
-            cv.set(x, r, *look)
-        # the thumbnail, on the page
-        tip = edge - side * 5
-        cv.set(tip, foot - 4, "▄", 15, cv.get(tip, foot - 4).bg)
+                x = edge + (i - 6) * (-side)
+                look = SKIN["s_"] if ch == "s" and j >= 7 else SKIN[ch]
+                if side > 0 and ch == "h" and line[i - 1:i] == " ":
+                    look = ("░", 12, 6)          # the right hand's outer side, away from the lamp
+                if 0 <= x < 80:
+                    cv.set(x, top + j, *look)
 
 
 def build():
