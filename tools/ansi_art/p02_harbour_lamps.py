@@ -712,12 +712,17 @@ def water_texture(cv, lights):
         while x < 80:
             out = min(1.0, (x - wall) / 30.0)          # 0 under the wall, 1 in open water
             n = h2(band, i, 52)
-            length = 2 + int((3 + 10 * d) * (0.25 + 0.75 * out) * (0.3 + 1.4 * n * n))
-            gap = 1 + int(h2(band, i, 53) * (2 + 3 * (1.0 - out)) + 1.5 * (1.0 - out))
+            if out < 0.3:
+                # sheltered water: long low swells, smooth and dark
+                length = 3 + int(n * 5 + 4 * d)
+                gap = 2 + int(h2(band, i, 53) * 4)
+            else:
+                length = 1 + int((3 + 10 * d) * (0.3 + 1.4 * n * n))
+                gap = 1 + int(h2(band, i, 53) * 3)
             x0, i = x, i + 1
             x += length + gap
             swell = smooth_noise(x0 + length / 2.0 + band * 11.0, r * 0.7, 54, 9.0)
-            if swell < 0.25:
+            if swell < (0.15 if out < 0.3 else 0.25):
                 continue
             lift = -1 if out > 0.5 and h2(band, i, 56) < 0.22 else 0
             for xx in range(x0, min(80, x0 + length)):
