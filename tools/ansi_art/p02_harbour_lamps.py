@@ -87,20 +87,20 @@ def town(ink):
         top = base - wh
         ink.rect(x0, top, x1, base, 8)
         ink.vline(x1, top, base, 0)
-        # a pitched roof over the whole house: the eaves out past the walls,
-        # the tiles stepping in to a ridge as long as half the house, the
-        # slope toward the moon lit, a chimney stack at one end
-        for k in range(rh):
+        # a gable end to each house: the roof rises from the full width of
+        # the wall to its ridge, the slope toward the moon picked out,
+        # a chimney stack on the far slope
+        w = x1 - x0 + 1
+        for k in range((w + 1) // 2):
             y = top - 1 - k
-            a, b = x0 - 1 + k, x1 + 1 - k
-            if b - a < 2:
-                a, b = a - 1, b + 1
+            a, b = x0 + k, x1 - k
             ink.hline(a, b, y, 4)
-            ink.set(a, y, 12 if k < rh - 1 else 4)
-            ink.set(b, y, 0)
-        ink.hline(x0 - 1, x1 + 1, top - 1, 4)
-        ink.vline(x1 - 1, top - rh - 1, top - rh + 1, 8)
-        ink.set(x1 - 1, top - rh - 2, 7)
+            ink.set(a, y, 12)
+            if b > a:
+                ink.set(b, y, 4)
+        ridge = top - (w + 1) // 2
+        ink.vline(x1 - 1, ridge, top - 2, 8)
+        ink.set(x1 - 1, ridge - 1, 7)
         for (wx, wy, c) in windows:
             ink.set(x0 + wx, top + wy, c)
     # the church: tower, belfry, spire, the clock face lit
