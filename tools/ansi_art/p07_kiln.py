@@ -202,7 +202,7 @@ WARE = [(25, 66, "bowl", (4, 12)), (32, 66, "cup", (6, 14)), (40, 66, "jar", (4,
 
 # Profiles: half-widths from the rim down to the foot, one row each; the
 # rim row is lit by the heat above it, the body stands dark against it.
-SHAPES = {"bowl": [3, 3, 2, 1], "shallow": [4, 3], "cup": [2, 2, 2, 1], "jar": [2, 3, 3, 3, 2],
+SHAPES = {"bowl": [3, 3, 2, 1], "shallow": [4, 3], "cup": [2, 2, 2, 1], "jar": [1, 2, 3, 3, 3, 2],
           "vase": [1, 1, 0, 0, 1, 2, 3, 3, 3, 2, 1]}
 
 
@@ -220,7 +220,7 @@ def pot(cv, cx, base, kind, glaze):
                 if half > prev and i:
                     cv.set(x, r, "▄", dark, cv.get(x, r).bg)
                 continue
-            if i == 0 and kind in ("bowl", "shallow", "cup"):
+            if i == 0 and kind in ("bowl", "shallow", "cup", "jar"):
                 cv.set(x, r, "▀", 15 if x < cx else 14, dark)      # the glowing rim
             elif x < cx - half + 1 and i < len(prof) - 1:
                 cv.set(x, r, "▓", lit, dark)                        # the side facing the light
@@ -232,8 +232,6 @@ def pot(cv, cx, base, kind, glaze):
         cv.set(cx, top, "▄", 14, cv.get(cx, top).bg)
         cv.set(cx - 1, top, "▄", dark, cv.get(cx - 1, top).bg)
         cv.set(cx + 1, top, "▄", dark, cv.get(cx + 1, top).bg)
-    if kind == "jar":
-        cv.set(cx, top - 1, "▄", dark, cv.get(cx, top - 1).bg)
 
 
 def iron_door(cv):
