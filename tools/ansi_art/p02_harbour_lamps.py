@@ -87,11 +87,20 @@ def town(ink):
         top = base - wh
         ink.rect(x0, top, x1, base, 8)
         ink.vline(x1, top, base, 0)
-        mid = (x0 + x1) / 2.0
-        poly(ink, [(x0 - 1, top + 0.5), (mid + 0.5, top - rh), (x1 + 2, top + 0.5)], 4)
-        for k in range(rh + 1):
-            ink.set(int(x0 - 1 + (mid + 0.5 - x0 + 1) * k / rh), int(top - k), 8)
-        ink.vline(x1 - 1, top - rh, top - rh + 1, 8)
+        # a gable end to each house: the roof rises from the full width of
+        # the wall to its ridge, the slope toward the moon picked out,
+        # a chimney stack on the far slope
+        w = x1 - x0 + 1
+        for k in range((w + 1) // 2):
+            y = top - 1 - k
+            a, b = x0 + k, x1 - k
+            ink.hline(a, b, y, 4)
+            ink.set(a, y, 12)
+            if b > a:
+                ink.set(b, y, 4)
+        ridge = top - (w + 1) // 2
+        ink.vline(x1 - 1, ridge, top - 2, 8)
+        ink.set(x1 - 1, ridge - 1, 7)
         for (wx, wy, c) in windows:
             ink.set(x0 + wx, top + wy, c)
     # the church: tower, belfry, spire, the clock face lit
@@ -307,18 +316,25 @@ def quay(ink):
 
 
 def lamp_light(ink, lx, ly, reach):
-    """The lamp's pool of light on the quay: the slabs pale right under it,
-    grey round that with their joints dark, the kerb gold."""
+    """The lamp's pool of light on the quay: warm light thinning out over
+    the dark slabs, yellow dots close under the lamp, brown further off,
+    the joints showing through, the kerb gold."""
     for y in range(int(ly - reach), int(ly + reach) + 1):
         for x in range(0, water_x(y)):
             dist = math.hypot((x - lx) / 1.3, y - ly)
             c = ink.get(x, y)
             if c == 7 and dist < reach:
                 ink.set(x, y, 14 if dist < reach * 0.7 else 15)
-            elif dist < reach * 0.55 and x < edge(y) - 1:
-                ink.set(x, y, 7)
-            elif dist < reach * 0.8 and x < edge(y) - 1:
-                ink.set(x, y, 8 if c == 0 else 7)
+            elif x >= edge(y) - 1 or dist >= reach:
+                continue
+            elif c == 8:
+                continue
+            elif dist < reach * 0.35:
+                ink.set(x, y, ("▒", 14, 0))
+            elif dist < reach * 0.6:
+                ink.set(x, y, ("░", 14, 0))
+            elif dist < reach * 0.8:
+                ink.set(x, y, ("░", 6, 0))
 
 
 # ---------------------------------------------------------------------------
@@ -610,7 +626,14 @@ def boats_and_people(ink, cv_marks):
     figure(ink, CAT, bx + 1, by - 9, 8)
     for k in range(26):
         ink.set(bx + 8 + k, by + 3 - k // 4 + (k * k) // 90, 6)
-    ink.stamp(POTS, 2, 394)
+    # a coil of rope left on the quay, its loose end trailing to the edge
+    cx, cy = 12, 400
+    for rr, c in ((6.0, 14), (4.8, 6), (3.6, 14), (2.4, 6)):
+        for k in range(200):
+            a = k * 2 * math.pi / 200
+            ink.set(int(round(cx + rr * 1.4 * math.cos(a))), int(round(cy + rr * 0.6 * math.sin(a))), c)
+    for k in range(10):
+        ink.set(cx + 8 + k, cy + 2 + k // 3, 6)
 
 
 LANTERN = sheet("""
@@ -674,59 +697,65 @@ def jetty(ink, cv_marks):
 
 
 def water_texture(cv, lights):
-    """The dark water between the lights: the swell in horizontal bands, a
-    crest row over a trough row, close together and short far off, further
-    apart and longer toward the jetty.  The swell comes in sets, so the
-    crests rise and fall along the harbour: where a set runs high a crest
-    stands in light blue ▒ over a grey trough, where it lulls there is only
-    a ░ or nothing; near a lamp's column the crests take its light, gold
-    close in and brown further off.  Never over anything already drawn."""
+    """The dark water between the lights: the swell in rows of crests that
+    are short and few close under the wall, where the water lies sheltered,
+    and longer, brighter and more broken further out, each crest its own
+    length, some standing a row higher than the rest; the sets move across
+    the harbour, so the crests rise to light blue and lull to nothing.
+    Near a lamp's column the crests take its light, gold close in and brown
+    further off.  Never over anything already drawn."""
     r, band = FAR_QUAY // 2 + 3, 0
     while r < JETTY // 2:
         d = depth(2 * r)
-        seg = 9 + int(16 * d)          # a crest's length
-        gap = 2 + int(2 * d)           # the dark between two crests
-        crests, x, i = [], -int(h2(band, 1, 51) * (seg + gap)), 0
+        wall = water_x(2 * r + 1) + 1
+        x, i = wall + int(h2(band, 1, 51) * 4), 0
         while x < 80:
-            length = max(3, int(seg * (0.55 + 0.8 * h2(band, i, 52))))
-            crests.append((x, length))
-            x += length + gap + int(h2(band, i, 53) * 3)
-            i += 1
-        for (x0, length) in crests:
-            # how high this crest stands: the sets move across the harbour
-            mid = x0 + length / 2.0
-            swell = smooth_noise(mid + band * 11.0, r * 0.7, 54, 9.0)
-            if swell < 0.22:
+            out = min(1.0, (x - wall) / 30.0)          # 0 under the wall, 1 in open water
+            n = h2(band, i, 52)
+            if out < 0.3:
+                # sheltered water: long low swells, smooth and dark
+                length = 3 + int(n * 5 + 4 * d)
+                gap = 2 + int(h2(band, i, 53) * 4)
+            else:
+                length = 1 + int((3 + 10 * d) * (0.3 + 1.4 * n * n))
+                gap = 1 + int(h2(band, i, 53) * 3)
+            x0, i = x, i + 1
+            x += length + gap
+            swell = smooth_noise(x0 + length / 2.0 + band * 11.0, r * 0.7, 54, 9.0)
+            if swell < (0.15 if out < 0.3 else 0.25):
                 continue
-            for x in range(max(x0, water_x(2 * r + 1) + 1), min(80, x0 + length)):
-                k = x - x0
-                core = length // 3 <= k < length - length // 3
+            lift = -1 if out > 0.5 and h2(band, i, 56) < 0.22 else 0
+            for xx in range(x0, min(80, x0 + length)):
+                k = xx - x0
+                core = 0 < k < length - 1 and length >= 3
                 warm = 0.0
                 for (lx, y0, y1, spread) in lights:
                     if y0 // 2 <= r <= y1 // 2:
                         t = (r - y0 // 2) / float(max(1, (y1 - y0) // 2))
                         reach = 1.0 + spread * (1.0 - t)
-                        warm = max(warm, 1.0 - abs(x - lx) / reach)
+                        warm = max(warm, 1.0 - abs(xx - lx) / reach)
                 if warm > 0.45:
                     crest = ("▒" if core else "░", 14 if warm > 0.8 and core else 6)
                 elif warm > 0.0:
                     crest = ("░", 6)
-                elif swell > 0.62:
-                    crest = ("▒" if core else "░", 9 if core else 1)
+                elif out < 0.3:
+                    crest = ("▄" if core else "░", 1)
+                elif swell > 0.62 and out > 0.6:
+                    crest = ("▒" if core else "░", 9 if core and h2(xx, r, 57) < 0.7 else 1)
                 elif swell > 0.4:
                     crest = ("▒" if core else "░", 1)
                 else:
                     crest = ("░", 1)
-                looks = [(r, crest)]
-                if swell > 0.4 and 1 <= k < length - 1:
-                    looks.append((r + 1, ("░", 8)))
+                looks = [(r + lift, crest)]
+                if swell > 0.45 and out > 0.4 and core and h2(xx, r, 58) < 0.8:
+                    looks.append((r + lift + 1, ("░", 8)))
                 for rr, look in looks:
                     if rr >= JETTY // 2:
                         continue
-                    c = cv.get(x, rr)
+                    c = cv.get(xx, rr)
                     if c.ch == " " and c.bg == 0:
-                        cv.set(x, rr, look[0], look[1], 0)
-        r += 3 + int(3 * d) + (1 if h2(band, 2, 55) < 0.3 else 0)
+                        cv.set(xx, rr, look[0], look[1], 0)
+        r += 2 + int(3 * d) + int(h2(band, 2, 55) * 2.5)
         band += 1
 
 
@@ -753,7 +782,7 @@ def build():
     lights += [(water_x(foot) + 2 + h // 6, foot + 2, foot + 26 + h * 2) for (lx, foot, h) in near]
     water(ink)
     wall_ripples(ink)
-    for (x, y0, y1), length, seed in zip(lights[:len(far_heads)], (58, 76, 46), (11, 12, 13)):
+    for (x, y0, y1), length, seed in zip(lights[:len(far_heads)], (30, 38, 26), (11, 12, 13)):
         reflection(ink, x, y0, length, 0.7, seed=seed)
     for (x, y0, y1), (lx, foot, h) in zip(lights[len(far_heads):], near):
         reflection(ink, x, y0, y1 - y0, 0.9 + h / 9.0, seed=foot)
@@ -766,7 +795,7 @@ def build():
     jetty(ink, marks)
     compose(cv, ink)
     report_clashes("02-harbour-lamps")
-    warm = [(x, y0, y0 + length, 2.5) for (x, y0, y1), length in zip(lights[:len(far_heads)], (58, 76, 46))]
+    warm = [(x, y0, y0 + length, 2.5) for (x, y0, y1), length in zip(lights[:len(far_heads)], (30, 38, 26))]
     warm += [(x, y0, y1, 3.0 + h / 3.0) for (x, y0, y1), (lx, foot, h) in zip(lights[len(far_heads):], near)]
     water_texture(cv, warm)
     # haloes round the lanterns, in the air

@@ -76,25 +76,30 @@ def sky(cv):
     for x in range(32, 48):
         cv.set(x, 17, "▄", 8, 0)
         cv.set(x, 18, "▀", 4, 0)
-    # the plume: smoke lit red from below, leaning away, sparks in it
+    # the plume: smoke in ragged billows, lit red from below as it leaves
+    # the chimney, grey and thinning to nothing as it climbs and drifts
     for r in range(0, 17):
         up = (16 - r) / 16.0
-        cx = 40 + up * up * 14
-        half = 4 + up * 16
+        cx = 40 + up * up * 16 + math.sin(r * 0.7) * 1.5
+        half = 6 + up * 11
         for x in range(80):
             d = abs(x + 0.5 - cx) / half
-            if d > 1.0:
+            if d > 1.3:
                 continue
-            # two soft billows along the plume, no grain
-            billow = 0.18 * math.sin(r * 0.9 + x * 0.25)
-            v = (1.0 - d) * (0.9 - up * 0.45) + billow
-            heat_below = up < 0.35
-            if v > 0.55:
-                cv.set(x, r, "▓" if not heat_below else "▒", 8 if not heat_below else 12, 0 if not heat_below else 4)
-            elif v > 0.35:
-                cv.set(x, r, "▒", 8 if up > 0.3 else 4, 0)
-            elif v > 0.18:
-                cv.set(x, r, "░", 8 if up > 0.5 else 4, 0)
+            puff = smooth_noise(x * 0.9 + r * 1.7, r * 1.4, 41, 3.0)
+            v = (1.0 - d) * (1.0 - up * 0.55) + (puff - 0.5) * 0.9
+            v += (bayer(x, r) - 0.5) * 0.15
+            low = up < 0.25
+            if low and h2(x, r, 43) < 0.2 + d * 0.4:
+                continue                     # a torn edge: the smoke comes in wisps
+            if v > 0.62:
+                cv.set(x, r, *(("▒", 12, 0) if low and puff > 0.5 else ("▒", 4, 0) if low else ("▓", 8, 0)))
+            elif v > 0.42:
+                cv.set(x, r, *(("░", 12, 0) if low and puff > 0.55 else ("▒", 4, 0) if low else ("▒", 8, 0)))
+            elif v > 0.24:
+                cv.set(x, r, "░", 4 if low else 8, 0)
+            elif v > 0.12 and h2(x, r, 42) < 0.5:
+                cv.set(x, r, "░", 8, 0)
     for k in range(26):
         x = int(32 + h2(k, 1, 4) * 26 + (16 - h2(k, 2, 4) * 16) * 0.4)
         r = int(h2(k, 3, 4) * 16)
@@ -102,42 +107,59 @@ def sky(cv):
 
 
 def body(cv):
+    """The brick face, course by course: stretcher courses of long bricks,
+    every fifth a course of short headers; each brick its own firing, the
+    ones near the mouth lit on their top edge by it, the ones in the dark
+    going into shade; soot smeared over the dome and up from the mouth."""
     x0, x1, top, bottom = KILN
     for r in range(top, bottom + 1):
-        # lay the course brick by brick: lengths as they came from the
-        # clamp, a half-bat here and there, each brick its own firing
+        header = r % 5 == 2
         joints, x, k = set(), -int(h2(r, 1, 21) * 8), 0
         while x < 80:
-            x += 5 + int(h2(r, k, 22) * 4) if h2(r, k, 23) > 0.08 else 3
+            if header:
+                x += 2 + int(h2(r, k, 22) * 2)
+            else:
+                x += 5 + int(h2(r, k, 22) * 4) if h2(r, k, 23) > 0.08 else 3
             joints.add(x)
             k += 1
-        brick = 0
+        brick, start = 0, 0
         for x in range(80):
             if x in joints:
                 brick += 1
+                start = x
             if not in_kiln(x, r) or in_door(x, r):
                 continue
-            joint = x in joints
-            # bricks near the mouth are lit by it
-            dx = x - 39.5
-            d = math.hypot(dx / 1.8, r - 72)
-            lit = max(0.0, 1.0 - d / 26.0)
-            n = h2(brick, r, 5)
-            # soot climbs the face above the mouth, thinning as it goes
-            soot = DOOR[2] - 16 < r < DOOR[2] + 2 and abs(dx) < 9 + (DOOR[2] - r) * 0.5 \
-                and h2(brick, r, 24) < 0.85 - (DOOR[2] - r) * 0.05
-            if joint:
-                cv.set(x, r, "▄" if lit > 0.6 else " ", 4, 0)
+            if x in joints:
+                cv.set(x, r, " ", 7, 0)
                 continue
-            if soot and lit < 0.7:
-                fg = 8 if n < 0.7 else 4
-            elif lit > 0.55:
-                fg = 12 if n < 0.6 else 14
-            elif lit > 0.25:
-                fg = 4 if n < 0.45 else 12 if n < 0.8 else 6
+            dx = x - 39.5
+            d = math.hypot(dx / 1.8, r - 76)
+            lit = max(0.0, 1.0 - d / 30.0) + (h2(brick, r, 5) - 0.5) * 0.2
+            # the firebox's own glow on the bricks round its mouth
+            lit = max(lit, 1.05 - math.hypot(dx / 2.0, r - 104) / 9.0)
+            n = h2(brick, r, 6)
+            # soot: over the crown and in a tongue up from the mouth
+            soot = smooth_noise(x * 0.6, r * 1.1, 24, 4.0) * 0.6
+            soot += max(0.0, (top + 12 - r) / 12.0) * 0.5
+            if DOOR[2] - 16 < r < DOOR[2] + 1 and abs(dx) < 6 + (DOOR[2] - r) * 0.6:
+                soot += 0.5 - (DOOR[2] - r) * 0.025
+            end = x + 1 in joints or x == 79
+            if lit > 0.62:
+                look = ("▀", 14, 4) if n < 0.4 else ("▀", 12, 4) if n < 0.85 else ("▀", 15, 6)
+            elif soot > 0.78:
+                look = ("▀", 8, 0) if n < 0.6 else ("▒", 8, 0) if n < 0.8 else ("▀", 4, 0)
+            elif lit > 0.4:
+                look = ("▀", 12, 4) if n < 0.35 else ("▀", 4, 0) if n < 0.75 else ("▀", 14, 6)
+            elif lit > 0.18:
+                look = ("▀", 4, 0) if n < 0.55 else ("▀", 6, 0) if n < 0.85 else ("▀", 12, 0)
             else:
-                fg = 4 if n < 0.62 else 6 if n < 0.9 else 8
-            cv.set(x, r, "▀", fg, 0)
+                look = ("▀", 4, 0) if n < 0.55 else ("▀", 6, 0) if n < 0.8 else ("▓", 4, 0) if n < 0.93 \
+                    else ("▀", 8, 0)
+            if 0.62 < soot <= 0.78 and lit <= 0.62 and h2(brick, r, 25) < 0.45:
+                look = ("▀", 8, 0)
+            if end and look[0] == "▀" and look[2] != 0:
+                look = ("▀", look[2], 0)        # the brick's far end in its own shadow
+            cv.set(x, r, *look)
     # the dome's outline
     for x in range(80):
         for r in range(top, top + 13):
@@ -157,36 +179,59 @@ def interior(cv):
         for x in range(x0, x1 + 1):
             if not in_door(x, r):
                 continue
-            dx = (x - 39.5) / 20.0
-            dy = (r - 74) / 26.0
-            v = 0.95 - 0.55 * (dx * dx + dy * dy) ** 0.8
-            heat(cv, x, r, v, 0.0, 7)
-    # shelves and the bowls on them
+            # hottest low in the chamber over the firebox, cooling outward
+            d = math.hypot((x - 39.5) / 1.9, r - 96)
+            v = 1.02 - d / 52.0 - (0.12 if r < top + 8 else 0.0)
+            heat(cv, x, r, min(0.78, v), 0.8, 7)
+    # shelves and the ware on them, each piece its own shape and glaze
     for sr in (66, 79, 91):
         for x in range(x0, x1 + 1):
             if in_door(x, sr):
                 cv.set(x, sr, "▄", 4, 6 if abs(x - 39.5) < 14 else 4)
-        for k, bx in enumerate(range(x0 + 6, x1 - 4, 10)):
-            bowl(cv, bx + (sr % 3), sr - 1, k + sr)
+    for (cx, sr, kind, glaze) in WARE:
+        pot(cv, cx, sr - 1, kind, glaze)
 
 
-def bowl(cv, cx, base, seed):
-    """A bowl on the shelf, darker than the white heat behind it, rim aglow."""
-    w = 3 if seed % 2 else 2
-    for x in range(cx - w - 1, cx + w + 2):
-        under = cv.get(x, base - 3).bg
-        cv.set(x, base - 3, "▄", 15 if x < cx else 14, under)
-    for x in range(cx - w - 1, cx + w + 2):
-        edge = abs(x - cx) == w + 1
-        if edge:
-            cv.set(x, base - 2, "▀", 12, cv.get(x, base - 2).bg)
-        else:
-            cv.set(x, base - 2, "▓" if x < cx - 1 else "▒", 12, 4)
-    for x in range(cx - w, cx + w + 1):
-        edge = abs(x - cx) == w
-        cv.set(x, base - 1, "▀" if edge else "▓", 12 if not edge else 4, 4 if not edge else cv.get(x, base - 1).bg)
-    for x in range(cx - 2, cx + 3):
-        cv.set(x, base, "▀", 4, cv.get(x, base).bg)
+# The ware in the kiln: centre column, shelf row, shape, glaze (dark, lit).
+WARE = [(25, 66, "bowl", (4, 12)), (32, 66, "cup", (6, 14)), (40, 66, "jar", (4, 12)),
+        (48, 66, "shallow", (6, 14)), (55, 66, "cup", (4, 12)),
+        (26, 79, "shallow", (6, 14)), (33, 79, "bowl", (4, 12)), (40, 79, "vase", (4, 12)),
+        (48, 79, "jar", (6, 14)), (54, 79, "bowl", (4, 12)),
+        (25, 91, "jar", (6, 14)), (32, 91, "shallow", (4, 12)), (39, 91, "bowl", (6, 14)),
+        (46, 91, "cup", (4, 12)), (53, 91, "bowl", (6, 14))]
+
+# Profiles: half-widths from the rim down to the foot, one row each; the
+# rim row is lit by the heat above it, the body stands dark against it.
+SHAPES = {"bowl": [3, 3, 2, 1], "shallow": [4, 3], "cup": [2, 2, 2, 1], "jar": [1, 2, 3, 3, 3, 2],
+          "vase": [1, 1, 0, 0, 1, 2, 3, 3, 3, 2, 1]}
+
+
+def pot(cv, cx, base, kind, glaze):
+    dark, lit = glaze
+    prof = SHAPES[kind]
+    top = base - len(prof) + 1
+    for i, half in enumerate(prof):
+        r = top + i
+        for x in range(cx - half - 1, cx + half + 2):
+            edge = abs(x - cx) == half + 1
+            if edge:
+                # a half block softens the outline where the profile steps
+                prev = prof[i - 1] if i else -1
+                if half > prev and i:
+                    cv.set(x, r, "▄", dark, cv.get(x, r).bg)
+                continue
+            if i == 0 and kind in ("bowl", "shallow", "cup", "jar"):
+                cv.set(x, r, "▀", 15 if x < cx else 14, dark)      # the glowing rim
+            elif x < cx - half + 1 and i < len(prof) - 1:
+                cv.set(x, r, "▓", lit, dark)                        # the side facing the light
+            elif x > cx + half - 1:
+                cv.set(x, r, "▒", dark, 0)
+            else:
+                cv.set(x, r, "▒" if (x + r) % 2 else "▓", dark, 0 if i == len(prof) - 1 else dark)
+    if kind == "vase":
+        cv.set(cx, top, "▄", 14, cv.get(cx, top).bg)
+        cv.set(cx - 1, top, "▄", dark, cv.get(cx - 1, top).bg)
+        cv.set(cx + 1, top, "▄", dark, cv.get(cx + 1, top).bg)
 
 
 def iron_door(cv):
@@ -219,9 +264,10 @@ def firebox(cv):
             dx = (x - 39.5) / 12.0
             if r == ftop and abs(dx) > 0.85:
                 continue
-            tongue = smooth_noise(x * 1.3, r * 0.6, 10, 2.0)
-            v = 0.25 + 0.75 * dy - abs(dx) * 0.35 + (tongue - 0.5) * 0.7
-            heat(cv, x, r, v, 0.0, 11)
+            d = math.hypot(dx, (fbot - r) / 9.0)
+            flame = smooth_noise(x * 0.8, r * 0.8, 10, 3.0)
+            v = 1.05 - d * 0.75 + (flame - 0.5) * 0.3
+            heat(cv, x, r, v, 0.7, 11)
     for x in range(fx0 - 1, fx1 + 2):
         cv.set(x, ftop - 1, "▄", 14 if abs(x - 39.5) < 8 else 12, 0)
     # logs in the fire

@@ -83,7 +83,21 @@ def snow_field(ink, top, bottom, drifts):
         y0, y1 = int(round(top(x))) + 2, int(round(bottom(x)))
         for y in range(y0, y1):
             d = y - y0
-            ink.set(x, y, ("▒", 8, 7) if d == 0 else ("░", 8, 7) if d == 1 else 7)
+            # white in the open, greying through ▓ ▒ ░ into the lee of
+            # the edge above and in the soft hollows of the field
+            hollow = (smooth_noise(x, y * 2.0, 71, 14.0) - 0.5) * 0.45 + max(0.0, 0.5 - d * 0.1) \
+                + (h2(x, y, 73) - 0.5) * 0.12
+            if d == 0:
+                look = ("░", 8, 7)
+            elif d == 1:
+                look = ("░", 15, 7)
+            elif hollow > 0.32:
+                look = ("▒", 15, 7)
+            elif hollow > 0.18:
+                look = ("▓", 15, 7)
+            else:
+                look = 15
+            ink.set(x, y, look)
     for (x0, x1, d) in drifts:
         # a drift is a low mound: its crest white where it faces the sun
         # on the left, ░ light falling down its sunward slope, and a grey
@@ -96,7 +110,7 @@ def snow_field(ink, top, bottom, drifts):
             if t < 0.7:
                 ink.set(x, crest, 15)
                 for y in range(crest + 1, base + 1):
-                    ink.set(x, y, ("░", 15, 7))
+                    ink.set(x, y, 15)
             else:
                 ink.set(x, crest, ("░", 15, 7) if t < 0.8 else 7)
                 for y in range(crest + 1, base + 2):
@@ -166,6 +180,10 @@ def _fox_mass(x, y):
     return best[1], best[2], best[3]
 
 
+def _snow(c):
+    return c in (7, 15) or (isinstance(c, tuple) and c[2] == 7)
+
+
 class _Shifted:
     """An Ink seen with its origin moved, so a drawing can reach left of
     and above the point it is placed by."""
@@ -190,17 +208,17 @@ def fox(scene, ox, oy):
     for y in range(oy + 25, oy + 29):
         for x in range(ox + 10, ox + w + 6):
             t = (x - ox - 10) / float(w - 4)
-            if abs(y - oy - 26.5) < 1.8 - 1.4 * abs(t - 0.4) and scene.get(x, y) in (7, 15):
+            if abs(y - oy - 26.5) < 1.8 - 1.4 * abs(t - 0.4) and _snow(scene.get(x, y)):
                 scene.set(x, y, ("▒", 8, 7) if 0.2 < t < 0.6 and y < oy + 27 else ("░", 8, 7))
 
-    def leg(points, colour, sock_from, width=2):
+    def leg(points, colour, sock_from, width=3):
         for (x0, y0), (x1, y1) in zip(points, points[1:]):
             n = max(abs(x1 - x0), abs(y1 - y0), 1)
             for k in range(n + 1):
                 x = x0 + (x1 - x0) * k / float(n)
                 y = y0 + (y1 - y0) * k / float(n)
                 for i in range(width):
-                    c = 0 if y >= sock_from else (colour if i == 0 else 4)
+                    c = 0 if y >= sock_from else (colour if i < width - 1 else 4)
                     ink.set(int(round(x)) + i, int(round(y)), c)
     # far legs, in shadow, then the brush behind the near side
     leg([(10, 15), (8, 20), (7, 25)], 4, 20)
@@ -216,7 +234,7 @@ def fox(scene, ox, oy):
                 d = (y + 0.5 - cy) / r
                 if abs(d) > 1.0 or abs(x + 0.5 - cx) > 1.6:
                     continue
-                c = 15 if t > 0.92 else 14 if d < -0.55 else 6 if d < 0.45 else 4
+                c = (15 if d < 0.0 else 7) if t > 0.9 else 14 if d < -0.55 else 6 if d < 0.45 else 4
                 ink.set(x, y, c)
     # the body
     for y in range(-4, 20):
@@ -259,11 +277,38 @@ def fox(scene, ox, oy):
             c = ink.get(x, y)
             if c is not None:
                 scene.set(ox + x, oy + y, c)
+    # where the white of the fox meets the white of the snow, the snow
+    # next to it greys a little so the bib and the brush's tip hold
+    for y in range(-3, 28):
+        for x in range(-12, w + 2):
+            if ink.get(x, y) not in (15, 7):
+                continue
+            for (dx, dy) in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                if ink.get(x + dx, y + dy) is None and scene.get(ox + x + dx, oy + y + dy) == 15:
+                    scene.set(ox + x + dx, oy + y + dy, 7)
 
 
-# The fox's trail from the gate: pairs of prints, one behind the other.
-TRACKS = [(20, 61), (22, 63), (24, 62), (26, 64), (29, 64), (31, 66), (33, 66), (35, 68), (38, 68), (40, 70),
-          (43, 70), (45, 72), (48, 72), (50, 74)]
+# The fox's trail: in at the gate, down the field below the wall and round
+# to where its hind feet are now, the prints one in front of the other.
+TRAIL = [(15, 60), (13, 66), (12, 72), (14, 78), (20, 81), (27, 79), (31, 74)]
+
+
+def tracks(ink):
+    pts = []
+    for (x0, y0), (x1, y1) in zip(TRAIL, TRAIL[1:]):
+        n = int(math.hypot(x1 - x0, (y1 - y0) * 1.0) * 4)
+        for k in range(n):
+            pts.append((x0 + (x1 - x0) * k / float(n), y0 + (y1 - y0) * k / float(n)))
+    step, side = 0.0, 1
+    for i in range(1, len(pts)):
+        step += math.hypot(pts[i][0] - pts[i - 1][0], pts[i][1] - pts[i - 1][1])
+        if step < 2.6:
+            continue
+        step, side = 0.0, -side
+        (x, y), (px, py) = pts[i], pts[i - 1]
+        nx, ny = -(y - py), (x - px)
+        n = math.hypot(nx, ny) or 1.0
+        ink.set(int(round(x + side * 0.6 * nx / n)), int(round(y + side * 0.6 * ny / n)), 8)
 STALKS = [(2, 84, 4), (4, 85, 6), (5, 84, 3), (7, 85, 5), (74, 83, 5), (76, 85, 7), (77, 84, 4), (79, 85, 5),
           (12, 78, 3), (13, 79, 4)]
 
@@ -319,15 +364,17 @@ def build():
     # the wall of the fourth field: stones capped with snow
     for x in range(80):
         y = int(round(wall(x)))
-        ink.set(x, y - 1, 15)
+        # snow lies on most stones, but the wind has bared a stretch of
+        # the coping, so no white line runs on behind the fox's head
+        bare = 54 <= x <= 79 and h2(x // 3, 1, 72) < 0.75
+        ink.set(x, y - 1, 8 if bare and WALL[x] == "8" else 0 if bare else 15)
         ink.set(x, y, int(WALL[x], 16))
         ink.set(x, y + 1, 0 if WALL[x] == "0" else 8)
         ink.set(x, y + 2, ("▒", 8, 7))
     tree(ink, 67, int(round(hedge1(67))))
     gx = 3
     gate(ink, gx, int(round(wall(gx))) + 1)
-    for (x, y) in TRACKS:
-        ink.set(x, y, 8)
+    tracks(ink)
     fox(ink, 22, 47)
     # dry stalks standing out of the snow in the foreground
     for (x, y, h) in STALKS:

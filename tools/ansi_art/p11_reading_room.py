@@ -105,17 +105,38 @@ def aisle(cv):
     cv.text(VX - 1, VY - 2, "·∙·", 8, 0)
 
 
-TITLES = ["ODES", "SALT", "MAPS", "IRON", "TIDE", "HOURS", "KILN", "MOTH", "ATLAS", "RAIN", "KEYS", "LAMP",
-          "FOX", "GLASS", "BRASS", "FERRY", "NIGHT", "POEMS", "SEXTANT", "ORCHARD", "LETTERS", "HARBOUR",
-          "CODE", "SONGS", "SNOW", "CINDERS", "ROOKS", "LOTUS", "EMBERS", "VELLUM", "TRUNKS", "BAUD"]
+# Titles for the near bookcase, a different run of them on each shelf;
+# a title goes only on a spine tall enough to hold all of it.
+SHELF_TITLES = [
+    ["ODES", "SALT", "MAPS", "IRON", "TIDE", "KILN", "MOTH", "RAIN", "KEYS", "LAMP", "FOX", "INK", "OWLS",
+     "ASH", "DUNE", "REEF", "YEW", "OARS", "MOSS", "WREN", "ELM", "CORN", "BELL", "SKY"],
+    ["ATLAS", "GLASS", "BRASS", "FERRY", "NIGHT", "POEMS", "SONGS", "ROOKS", "LOTUS", "EMBER", "HOURS",
+     "SNOW", "CODE", "BAUD", "STARS", "CLAY", "COVE", "FERN", "PIKE", "HOPS", "SEAS", "GULLS"],
+    ["HERBS", "BIRDS", "MOORS", "KINGS", "LACE", "RIVER", "CLOCK", "WOLF", "LOOMS", "SAGA", "BONES",
+     "TEA", "FROST", "CROWS", "PIER", "DAWN", "HARP", "REEDS", "FLAX", "OPAL", "ROPE", "DUSK"],
+    ["WIND", "HILLS", "COINS", "BEES", "TALES", "QUAY", "BOATS", "CHESS", "IVY", "FIRE", "MAZES", "HOME",
+     "GLEN", "ORES", "EAST", "LARKS", "MILLS", "SHIPS", "WEST", "RUNES", "SILK", "OAK"],
+]
+
+# Cloth colours of the spines: (dark, bright); light from the lamp takes a
+# spine from shade through its dark cloth to its bright one.
+CLOTH = [(6, 14), (4, 12), (1, 9), (2, 10), (6, 14), (5, 13), (3, 11), (4, 12), (7, 15), (1, 9)]
+
+
+def spine_look(v, cloth, x, r):
+    dark, bright = cloth
+    seq = [(" ", 7, 0), ("░", 8, 0), ("░", dark, 0), ("▒", dark, 0), ("▓", dark, 0), ("█", dark, 0),
+           ("░", bright, dark), ("▒", bright, dark)]
+    v = max(0.0, min(0.999, v + (bayer(x, r) - 0.5) * 0.12))
+    return seq[int(v * len(seq))]
 
 
 def bookcase(cv):
     r0, r1 = 44, 76
     shelves = [r0, r0 + 8, r0 + 16, r0 + 24, r1]
-    title = 0
     for si in range(len(shelves) - 1):
         top, bot = shelves[si] + 1, shelves[si + 1] - 1
+        pool = list(SHELF_TITLES[si])
         x = 0
         k = si * 17
         while x < 80:
@@ -123,31 +144,35 @@ def bookcase(cv):
             w = 2 + int(h2(k, si, 5) * 2)
             height = bot - top + 1 - int(h2(k, si, 6) * 3)
             lit = light(x + w / 2.0, (top + bot) / 2.0)
-            gap = h2(k, si, 7) < 0.08
-            if gap:
+            if h2(k, si, 7) < 0.08:
                 x += 1
                 continue
-            word = TITLES[title % len(TITLES)]
-            title += 1
+            cloth = CLOTH[int(h2(k, si, 8) * len(CLOTH))]
             for r in range(bot - height + 1, bot + 1):
                 for dx in range(w):
                     xx = x + dx
                     if xx >= 80:
                         continue
                     v = 0.3 + lit * 0.7 + (0.1 if dx == 0 else 0) - (0.12 if dx == w - 1 else 0)
-                    ch, fg, bg = look(v, xx, r, k)
-                    cv.set(xx, r, ch, fg, bg)
-            # the title, one letter to a cell, down the middle of the spine
+                    cv.set(xx, r, *spine_look(v, cloth, xx, r))
+            # the title, one letter to a cell, down the middle of the spine;
+            # only a title that fits whole, and none on a spine cut by the edge
             tx = x + (w - 1) // 2
             room = height - 2
-            if room >= 3 and tx < 80:
-                letters = word[:room]
-                start = bot - height + 2 + (room - len(letters)) // 2
-                for i, ch in enumerate(letters):
-                    fg = 14 if lit > 0.45 else 6 if lit > 0.2 else 8
-                    bg = 6 if lit > 0.2 else 0
+            word = next((t for t in pool if len(t) <= room), None) if x + w <= 80 else None
+            if word and h2(k, si, 9) < 0.8:
+                pool.remove(word)
+                start = bot - height + 2 + (room - len(word)) // 2
+                dark, bright = cloth
+                for i, ch in enumerate(word):
+                    if lit > 0.35:
+                        fg, bg = (0 if dark == 7 else 14), dark
+                    elif lit > 0.15:
+                        fg, bg = bright, dark
+                    else:
+                        fg, bg = dark, 0
                     cv.set(tx, start + i, ch, fg, bg)
-            # a band at the head and foot of the spine
+            # a band at the head of the spine
             if tx < 80 and lit > 0.3:
                 cv.set(tx, bot - height + 1, "▀", 14, cv.get(tx, bot - height + 1).bg)
             x += w
@@ -158,18 +183,38 @@ def bookcase(cv):
         cv.set(x, r0, "▄", 8, 0)
 
 
+def desk_light(x, r):
+    """The lamp's light on the desk: the general glow and the brighter
+    cone thrown down from under the shade, its edge fading, not cut."""
+    lx, lr = LAMP
+    v = light(x, r) * 1.1 * 0.85
+    if r > lr:
+        half = 4 + (r - lr) * 1.6
+        reach = half * max(0.0, 0.75 - (r - lr) * 0.05)
+        if reach > 0:
+            t = 1.0 - abs(x + 0.5 - lx) / (reach + 4.0)
+            fade = max(0.0, 1.0 - (r - lr) / 10.0)
+            v += max(0.0, min(1.0, t * 1.6)) * 0.45 * fade
+    return v
+
+
+DESK = [(" ", 7, 0), ("░", 8, 0), ("░", 6, 0), ("▒", 6, 0), ("▓", 6, 0), ("█", 6, 0), ("▓", 14, 6),
+        ("▒", 14, 6), ("░", 14, 6), ("▒", 14, 6)]
+
+
 def desk(cv):
     lx, lr = LAMP
-    # the desk top, lit from the lamp
+    # the desk top, lit from the lamp; the steps of the ramp dithered into
+    # one another so the light fades rather than stops
     for r in range(77, H - 1):
         for x in range(80):
-            v = light(x, r) * 1.1
             grain = math.sin(x * 0.11 + r * 0.9 + math.sin(x * 0.05) * 2) * 0.05
-            ch, fg, bg = look(v * 0.85 + grain, x, r)
-            cv.set(x, r, ch, fg, bg)
+            v = desk_light(x, r) + grain
+            v = max(0.0, min(0.999, v * 0.8 + (bayer(x, r) - 0.5) * 0.14))
+            cv.set(x, r, *DESK[min(len(DESK) - 1, int(v * 8))])
     for x in range(80):
         cv.set(x, 77, "▄", 6, 0)
-    # the lamp: green glass shade, brass stem and foot
+    # the lamp: green glass shade
     shade = ["    ▄▄▄▄▄▄▄▄▄    ", " ▄█████████████▄ ", "█████████████████", "▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀"]
     for i, line in enumerate(shade):
         for j, ch in enumerate(line):
@@ -186,18 +231,21 @@ def desk(cv):
                     cv.set(x, r, "▓", 2, 0)
             else:
                 cv.set(x, r, ch, 14, 6)
-    cv.set(lx, lr, "▀", 15, 6)
-    for r in range(lr, lr + 7):
-        cv.set(lx + 6, r, "▌" if r > lr else "▄", 14 if r < lr + 3 else 6, cv.get(lx + 6, r).bg)
-    cv.text(lx + 3, lr + 7, "▄▄▄▄▄▄▄", 6, cv.get(lx + 3, lr + 7).bg)
-    cv.text(lx + 2, lr + 8, "▀▀▀▀▀▀▀▀▀", 14, 6)
-    # the light falling from under the shade
-    for r in range(lr + 1, lr + 10):
-        half = 4 + (r - lr) * 1.6
-        for x in range(int(lx - half), int(lx + half) + 1):
-            if 0 <= x < 80 and cv.get(x, r).ch in " ░▒▓█" and abs(x - lx) < half * (0.75 - (r - lr) * 0.05):
-                cell = cv.get(x, r)
-                cv.set(x, r, "░", 14, cell.bg if cell.bg else 6)
+    # the bulb under the shade, the brass stem down from it, and the foot
+    cv.set(lx - 1, lr, "▀", 15, 6)
+    cv.set(lx, lr, "█", 15, 0)
+    cv.set(lx + 1, lr, "▀", 15, 6)
+    for r in range(lr + 1, lr + 6):
+        cv.set(lx - 1, r, "▐", 14, cv.get(lx - 1, r).bg)
+        cv.set(lx, r, "▌", 6, 0)
+    cv.text(lx - 3, lr + 6, "▄▄", 6, cv.get(lx - 3, lr + 6).bg)
+    cv.text(lx - 1, lr + 6, "▄", 14, 6)
+    cv.text(lx, lr + 6, "▄▄▄", 6, cv.get(lx, lr + 6).bg)
+    cv.set(lx - 4, lr + 7, "▐", 6, cv.get(lx - 4, lr + 7).bg)
+    cv.text(lx - 3, lr + 7, "███", 14, 6)
+    cv.text(lx, lr + 7, "▓▓▓", 6, 0)
+    cv.set(lx + 3, lr + 7, "▌", 6, cv.get(lx + 3, lr + 7).bg)
+    cv.text(lx - 4, lr + 8, "▀▀▀▀▀▀▀▀", 0, cv.get(lx, lr + 8).bg)
 
 
 def hands_and_book(cv):
@@ -227,61 +275,46 @@ def hands_and_book(cv):
                     if k + j < 24:
                         px.set(bx + side * (k + j), y, 8)
                 k += n + 1
-    # the hands hold the book from below at its two lower corners: four
-    # fingers curl round the outer edge of the boards, one above another,
-    # each rounded and split from the next by its crease, the knuckle
-    # where it bends over the edge; the thumb lies on the page in two
-    # joints with its nail; the back of the hand and its heel under the
-    # corner, the wrist going down and out into a shirt cuff and the dark
-    # sleeve.  Warm skin under a yellow lamp: light red lit, brown in the
-    # turn, red in shadow; the lamp is on the left.
-    def capsule(x, y, ax, ay, bx_, by_, r):
-        vx, vy = bx_ - ax, by_ - ay
-        t = max(0.0, min(1.0, ((x - ax) * vx + (y - ay) * vy) / float(vx * vx + vy * vy)))
-        return math.hypot(x - (ax + t * vx), y - (ay + t * vy)) <= r
-
-    # shading by the outline, as a pixel painter does it: the edge that
-    # faces the lamp (up and left) takes the light, the far edge the shadow
-    LOOKS = {"skin": (12, 6, 4), "cuff": (15, 7, 8), "sleeve": (9, 1, 0)}
-    page_bottom = by + 34
-    for side in (-1, 1):
-        edge_x = bx + side * 27
-        part = {}
-        for y in range(by + 16, 64):
-            for x in range(edge_x - 16, edge_x + 17):
-                dx = (x - edge_x) * side + 0.5 * side   # outwards positive, from the boards' edge
-                dy = y + 0.5 - page_bottom              # downwards positive, from the book's foot
-                along = dy - 0.35 * dx
-                name = None
-                if capsule(dx, dy, 3.5, 6.0, 7.5, 24.0, 3.8):
-                    name = "sleeve" if along > 14.5 else "cuff" if along > 11.5 else "wrist"
-                if (dx - 1.5) ** 2 / 20.0 + (dy - 3.0) ** 2 / 10.0 <= 1.0:
-                    name = "hand"
-                for k, ty in enumerate((-12.5, -9.5, -6.5, -3.5)):
-                    if dx > 0.3 and capsule(dx, dy, 0.0, ty + 1.0, 3.6 - 0.3 * abs(k - 1.5), ty, 1.35):
-                        name = "finger%d" % k
-                if capsule(dx, dy, -1.5, 1.5, -4.5, -3.0, 1.9):
-                    name = "thumb0"
-                if capsule(dx, dy, -4.5, -3.0, -6.5, -7.5, 1.6):
-                    name = "thumb1"
-                if name:
-                    part[(x, y)] = name
-        for (x, y), name in part.items():
-            hi, mid, lo = LOOKS.get(name, LOOKS["skin"])
-            if part.get((x - 1, y - 1)) != name or part.get((x, y - 1)) != name:
-                c = hi
-            elif part.get((x + 1, y + 1)) != name or part.get((x, y + 1)) != name:
-                c = lo
-            else:
-                c = mid
-            px.set(x, y, c)
-        # the knuckles where the fingers turn over the boards, and the nail
-        for ty in (-12.5, -9.5, -6.5, -3.5):
-            px.set(edge_x + side * 1, int(page_bottom + ty - 0.5), 12)
-        tx, ty = edge_x + side * 7 - (1 if side > 0 else 0), page_bottom - 8
-        px.set(tx, ty, 15)
-        px.set(tx - side, ty, 7)
     compose(cv, px, oy=oy)
+    hands(cv, bx, oy + (by + 34) // 2)
+
+
+# The left hand at the book's lower corner, one letter to a cell; column 6
+# is the boards' edge, the first row four rows above the book's foot.  The
+# thumb lies in over the page edge, the heel of the hand and the wrist go
+# down and out under the corner into a white cuff and a dark sleeve.
+HAND = ["        ttn  ",
+        "      hTTTt  ",
+        "    hhTTTt   ",
+        "    hhTTs    ",
+        "   hhhHs   ",
+        "   hhHss   ",
+        "    hHs    ",
+        "    CCC    ",
+        "   SSSS    ",
+        "   SSSs    ",
+        "  SSSs     "]
+SKIN = {"T": ("█", 12, 0), "t": ("▓", 12, 6), "n": ("▓", 15, 4), "h": ("▒", 12, 6), "H": ("░", 12, 6),
+        "s": ("▓", 6, 0), "C": ("▀", 15, 1), "S": ("▓", 1, 0), "s_": ("▒", 1, 0)}
+
+
+def hands(cv, spine, foot):
+    """Two hands hold the book by its lower outer corners, drawn cell by
+    cell in shade blocks: warm light red over brown, no outline, the
+    thumbs lying in over the page edges."""
+    top = foot - 7
+    for side in (-1, 1):
+        edge = spine + side * 27
+        for j, line in enumerate(HAND):
+            for i, ch in enumerate(line):
+                if ch == " ":
+                    continue
+                x = edge + (i - 6) * (-side)
+                look = SKIN["s_"] if ch == "s" and j >= 7 else SKIN[ch]
+                if side > 0 and ch == "h" and line[i - 1:i] == " ":
+                    look = ("░", 12, 6)          # the right hand's outer side, away from the lamp
+                if 0 <= x < 80:
+                    cv.set(x, top + j, *look)
 
 
 def build():

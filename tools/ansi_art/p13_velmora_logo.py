@@ -145,13 +145,15 @@ VELMORA = {
     ],
 }
 
-# Chrome: sky, a hard dark horizon, the ground's blue below.
+# Chrome: a white sky going grey to a hard dark horizon, then the ground's
+# blue climbing back to light at the feet: one solid ink a pixel row, so
+# every text row is a clean half-block step of the ramp.
 CHROME = Look(
-    band=[15, 7, 7, 7, 7, 7, ("▓", 8, 7), ("▓", 8, 7), 8, 8, ("▒", 8, 1), ("▒", 8, 1), ("▓", 9, 1), ("▓", 9, 1), 9, 9],
-    rim=[15, 15, 15, 15, 15, 15, 7, 7, 7, 7, 8, 8, 9, 9, 9, 9],
-    deep=[7, 7, 8, 8, 8, 8, 8, 8, 1, 1, 1, 1, 1, 1, 1, 1],
+    band=[15, 15, 15, 7, 7, 7, 7, 8, 1, 9, 9, 9, 11, 11, 11, 11],
+    rim=[15, 15, 15, 15, 15, 15, 7, 7, 1, 9, 11, 11, 15, 15, 15, 15],
+    deep=[7, 7, 7, 7, 7, 8, 8, 8, 1, 1, 1, 1, 3, 3, 3, 3],
     glint=15,
-    shadow=8,
+    shadow=0,
     side_deep=False,
 )
 
@@ -204,31 +206,34 @@ def italic_word(word, gap=1):
 
 # Pewter: light grey from the top, verdigris through the middle, dark at the foot.
 PEWTER = Look(
-    band=[15, 7, 7, 7, ("▓", 7, 3), ("▓", 7, 3), 3, 3, ("▒", 8, 3), ("▒", 8, 3), ("▓", 8, 1), ("▓", 8, 1), 8, 8],
-    rim=[15, 15, 15, 15, 15, 15, 11, 11, 11, 11, 7, 7, 3, 3],
-    deep=[7, 7, 8, 8, 8, 8, 8, 8, 1, 1, 1, 1, 1, 1],
+    band=[15, 7, 7, 7, 7, 7, ("▓", 7, 3), ("▓", 7, 3), ("▒", 8, 3), ("▒", 8, 3), 8, 8, 8, 8],
+    rim=[15, 15, 15, 15, 15, 15, 7, 7, 7, 7, 7, 7, 8, 8],
+    deep=[7, 7, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8],
     glint=15,
     shadow=None,
     side_deep=False,
 )
 
 
+DOWN = 3          # rows above the logo, so it stands in the middle of the screen
+
+
 def build():
-    cv = Canvas(16)
-    ink = Ink(16)
+    cv = Canvas(20)
+    ink = Ink(20)
     font, w = italic_word("VELMORA", gap=1)
     x0 = (80 - w) // 2
-    draw(ink, font, "W", x0, 4, PEWTER)
+    draw(ink, font, "W", x0, 4 + 2 * DOWN, PEWTER)
     compose(cv, ink)
     report_clashes("13-velmora-logo")
     # glints where the light strikes the tops of the first and last letters
-    cv.set(x0 + 4, 1, "·", 15)
-    cv.set(x0 + 5, 1, "∙", 7)
-    cv.set(x0 + w - 4, 1, "+", 15)
-    cv.set(x0 + w - 5, 1, "-", 8)
-    cv.set(x0 + w - 3, 1, "-", 8)
+    cv.set(x0 + 4, 1 + DOWN, "·", 15)
+    cv.set(x0 + 5, 1 + DOWN, "∙", 7)
+    cv.set(x0 + w - 4, 1 + DOWN, "+", 15)
+    cv.set(x0 + w - 5, 1 + DOWN, "-", 8)
+    cv.set(x0 + w - 3, 1 + DOWN, "-", 8)
     # the thin rule, brightest in the middle
-    ry = 13
+    ry = 13 + DOWN
     for x in range(1, 79):
         d = abs(x - 40) / 39.0
         fg = 15 if d < 0.12 else 7 if d < 0.55 else 8
@@ -244,6 +249,11 @@ def build():
     cv.text(69, ry + 1, "ash", 8)
     cv.text(72, ry + 1, "grey", 7)
     cv.text(76, ry + 1, "!", 15)
+    motto = "art  \xb7  letters  \xb7  music  \xb7  for the long nights"
+    cv.text((80 - len(motto)) // 2, ry + 2, motto, 8)
+    for k, x in enumerate(range((80 - len(motto)) // 2, (80 + len(motto)) // 2)):
+        if cv.get(x, ry + 2).ch in "\xb7":
+            cv.set(x, ry + 2, "\xb7", 7)
     return cv
 
 

@@ -5,7 +5,7 @@ take their light from it: yellow where they meet the fire, light red through the
 at the tops that reach into the night, a few sparks rising.
 """
 from common import finish
-from ansiart import Canvas
+from ansiart import Canvas, encode, ESC
 from lettering import Look, draw, layout
 from sprites import Ink, compose, report_clashes
 
@@ -91,21 +91,23 @@ KILN = {
         "..###..",
         "..###..",
     ],
+    # K: the stem, and the two arms leaving it from one waist, each a clean
+    # diagonal with daylight between it and the stem
     "K": [
-        "###..###",
-        "#c#..#c#",
-        "#c#.#c#.",
-        "##c.###.",
-        "######..",
-        "######..",
-        "#####...",
-        "######..",
-        "######..",
-        "###.###.",
-        "###.###.",
-        "###..###",
-        "###..###",
-        "###..###",
+        "###....##",
+        "###...###",
+        "#c#...##.",
+        "###..###.",
+        "##c..##..",
+        "###.###..",
+        "######...",
+        "######...",
+        "###.###..",
+        "###..##..",
+        "###..###.",
+        "###...##.",
+        "###...###",
+        "###....##",
     ],
     "L": [
         "###....",
@@ -159,7 +161,13 @@ SPARKS = [(14, 0, "·", 12), (23, 0, "∙", 14), (31, 0, "·", 4), (44, 0, "·",
           (61, 0, "·", 14), (70, 0, "·", 4), (9, 1, "·", 4), (66, 1, "·", 12)]
 
 
-def build():
+# The logo stands in the middle of the reader's screen: its rows are drawn
+# after one cursor move down, which costs the piece's short slot no lines.
+TOP = 7
+ROWS = 23
+
+
+def art():
     cv = Canvas(11)
     ink = Ink(11)
     word = "QUIET KILN"
@@ -187,5 +195,14 @@ def build():
     return cv
 
 
+def build():
+    inner = art()
+    cv = Canvas(ROWS)
+    cv.rows[TOP:TOP + inner.h] = inner.rows
+    data = bytes(ESC + "[0m" + ESC + "[2J" + ESC + "[%dH" % (TOP + 1), "ascii") + bytes(encode(inner, header=False).out)
+    return cv, data
+
+
 if __name__ == "__main__":
-    finish(build(), "14-quiet-kiln-logo.ans")
+    cv, data = build()
+    finish(cv, "14-quiet-kiln-logo.ans", data=data)

@@ -8,7 +8,7 @@ the last 24 rows, the screen the viewer stops on.
 import math
 
 from common import finish
-from ansiart import Canvas, Pixels, compose, box
+from ansiart import Canvas, Pixels, compose, box, h2
 from lettering import Look, draw, layout
 from sprites import Ink, compose as compose_ink, report_clashes
 
@@ -49,7 +49,7 @@ H = 56
 STARS = [(3, 1, "·", 8), (44, 1, "∙", 7), (58, 2, "·", 8), (67, 1, "·", 7), (76, 3, "∙", 15), (52, 5, "·", 8),
          (71, 7, "·", 7), (62, 9, "·", 8), (77, 11, "·", 8), (4, 13, "∙", 7), (12, 17, "·", 8), (74, 15, "·", 7),
          (2, 20, "·", 8), (56, 13, "·", 8), (38, 2, "·", 8), (20, 14, "·", 7)]
-PLOUGH = [(8, 3), (14, 4), (19, 6), (24, 7), (25, 11), (32, 11), (31, 7)]
+PLOUGH = [(52, 2), (57, 3), (61, 5), (65, 6), (66, 10), (73, 10), (72, 6)]
 # The swell, drawn stroke by stroke: far and short under the horizon, long near us.
 SWELL = [
     "   ---      --     ---        --    ---     --       ---      --      --    --- ",
@@ -62,86 +62,100 @@ SWELL = [
 
 
 def sextant(px, cx, cy, R):
-    """The instrument hung from its index mirror, as it is held up to take
-    the sun: a brass frame, the two arms braced by two inner arcs and
-    pierced with round holes to lighten it, the graduated limb along the
-    foot, the index arm swung down across it to the vernier and its
-    micrometer drum, the horizon mirror on the left arm and the telescope
-    through the frame to it.  Lit from the sun low on the right: brass is
-    yellow where it faces the light, brown in the turn, dark on the far
-    side."""
+    """The instrument as it hangs from the hand: the frame a sixty-degree
+    sector of brass with its pivot at the top and the graduated arc, the
+    limb, along the bottom, one brace across the middle; the index arm
+    swinging from the pivot down over the limb to its vernier; the index
+    mirror on the arm's head at the pivot, the horizon mirror on the left
+    arm, and the small telescope on the right arm looking across at it.
+    Lit from the sun low on the right: brass yellow where it faces the
+    light, brown in the turn."""
     def polar(a, r):
         return cx + r * math.cos(math.radians(a)), cy + r * math.sin(math.radians(a))
 
-    # the frame's two arms, three pixels wide, lit on their right sides
-    for a in (58, 122):
+    # the two arms of the frame, two pixels wide, the right one lit
+    for a in (60, 120):
         x1, y1 = polar(a, R)
-        px.line(cx - 1, cy, x1 - 1, y1, 6)
-        px.line(cx, cy, x1, y1, 14 if a == 58 else 6)
-        px.line(cx + 1, cy, x1 + 1, y1, 14 if a == 58 else 14)
-    # two bracing arcs inside the frame
-    for rr in (0.45, 0.78):
-        for k in range(600):
-            a = 60 + k * 60 / 600.0
-            x, y = polar(a, R * rr)
-            px.set(int(round(x)), int(round(y)), 14 if a < 90 else 6)
-            px.set(int(round(x)), int(round(y)) + 1, 6)
-    # lightening holes: brass rings between the braces, hollow in the middle
-    for (a, rr, hr) in ((78, 0.62, 3.6), (102, 0.62, 3.6), (90, 0.30, 2.6), (70, 0.9, 2.2), (110, 0.9, 2.2)):
-        hx, hy = polar(a, R * rr)
-        for y in range(int(hy - hr - 2), int(hy + hr + 3)):
-            for x in range(int(hx - hr - 2), int(hx + hr + 3)):
-                d = math.hypot(x + 0.5 - hx, y + 0.5 - hy)
-                if hr - 1.3 < d <= hr:
-                    px.set(x, y, 14 if x + 0.5 > hx else 6)
-    # the limb: a brass arc with a silver scale under it
+        px.line(cx, cy, x1, y1, 14 if a == 60 else 6)
+        px.line(cx + (1 if a == 60 else -1), cy + 1, x1 + (1 if a == 60 else -1), y1, 6)
+    # the brace across the frame, a thin arc
+    for k in range(400):
+        a = 62 + k * 56 / 400.0
+        x, y = polar(a, R * 0.55)
+        px.set(int(round(x)), int(round(y)), 14 if a < 90 else 6)
+    # the limb: a broad brass arc, its scale silver with a long tick every
+    # ten degrees
     for k in range(900):
-        a = 56 + k * 68 / 900.0
-        for dr, col in ((1.0, 14), (0, 14), (-1, 6), (2, 6), (3, 6)):
+        a = 58 + k * 64 / 900.0
+        for dr, col in ((1.0, 6), (0, 14), (-1, 14), (-2, 7), (-3, 7)):
             x, y = polar(a, R + dr)
-            px.set(int(round(x)), int(round(y)), col if a < 100 or col != 14 else 6 if dr == 0 else 14)
-    for k in range(0, 69, 2):
-        a = 56 + k
-        x, y = polar(a, R - 2.5)
-        px.set(int(round(x)), int(round(y)), 15 if k % 10 == 4 else 7)
-        if k % 10 == 4:
-            x, y = polar(a, R - 3.5)
-            px.set(int(round(x)), int(round(y)), 7)
-    # the index arm, swung to the sun's height: silver, its lit edge white
-    ia = 97
-    x1, y1 = polar(ia, R + 2)
+            if col == 14 and a > 100:
+                col = 6 if dr == 0 else 14
+            px.set(int(round(x)), int(round(y)), col)
+    for k in range(0, 61, 2):
+        a = 60 + k
+        x, y = polar(a, R - 3)
+        px.set(int(round(x)), int(round(y)), 8 if k % 10 else 0)
+        if k % 10 == 0:
+            x, y = polar(a, R - 2)
+            px.set(int(round(x)), int(round(y)), 8)
+    # the index arm, swung a little off the middle: silver, its lit edge white
+    ia = 80
+    x1, y1 = polar(ia, R + 1)
     px.line(cx, cy, x1, y1, 7)
     px.line(cx + 1, cy, x1 + 1, y1, 15)
-    # the vernier on the limb and the micrometer drum beside it
+    # the vernier at its foot on the limb, a small clamp screw beside it
     vx, vy = polar(ia, R + 1)
-    for y in range(int(vy) - 2, int(vy) + 3):
+    for y in range(int(vy) - 1, int(vy) + 3):
         for x in range(int(vx) - 3, int(vx) + 4):
-            px.set(x, y, 15 if y == int(vy) - 2 else 7 if x < int(vx) + 2 else 8)
-    dx_, dy_ = vx + 7, vy - 1
-    for y in range(int(dy_) - 3, int(dy_) + 4):
-        for x in range(int(dx_) - 3, int(dx_) + 4):
-            d = math.hypot(x + 0.5 - dx_, y + 0.5 - dy_)
-            if d <= 3.2:
-                px.set(x, y, 15 if d > 2.2 and x > dx_ else 7 if d > 2.2 else 8 if (x + y) % 2 else 7)
-    # index mirror at the pivot, horizon mirror on the left arm: glass
-    for y in range(cy - 4, cy + 2):
-        for x in range(cx - 2, cx + 3):
-            px.set(x, y, 11 if x > cx else 3)
-    hx, hy = polar(122, R * 0.6)
-    hx, hy = int(hx), int(hy)
-    for y in range(hy - 3, hy + 3):
-        for x in range(hx - 2, hx + 2):
-            px.set(x, y, 11 if x >= hx else 3)
-    # the telescope through the frame: a tube lit along its top, the
-    # eyepiece at the right
-    ty = hy
-    for x in range(hx + 3, cx + 20):
-        px.set(x, ty - 1, 15 if x > cx else 7)
-        px.set(x, ty, 7)
-        px.set(x, ty + 1, 8)
-    for y in range(ty - 2, ty + 3):
-        px.set(cx + 20, y, 14)
-        px.set(cx + 21, y, 6)
+            px.set(x, y, 15 if y == int(vy) - 1 else 7 if x < int(vx) + 2 else 8)
+    px.rect(int(vx) + 4, int(vy) + 1, int(vx) + 5, int(vy) + 2, 14)
+    # the index mirror: a small glass upright on the arm's head at the pivot
+    px.rect(cx - 1, cy - 5, cx + 2, cy - 1, 11)
+    px.rect(cx - 1, cy - 5, cx - 1, cy - 1, 3)
+    px.rect(cx - 2, cy - 6, cx + 3, cy - 6, 6)
+    px.set(cx, cy, 15)
+    # the horizon mirror on the left arm, facing the index mirror
+    hx, hy = polar(120, R * 0.42)
+    hx, hy = int(round(hx)), int(round(hy))
+    px.rect(hx - 2, hy - 3, hx + 1, hy + 1, 11)
+    px.rect(hx - 2, hy - 3, hx - 2, hy + 1, 3)
+    # the telescope on the right arm, pointing across at the horizon mirror
+    tx, ty = polar(60, R * 0.42)
+    tx, ty = int(round(tx)), int(round(ty)) - 1
+    for x in range(hx + 4, tx + 6):
+        px.set(x, ty - 1, 15 if x > tx - 4 else 7)
+        px.set(x, ty, 7 if x > tx - 4 else 8)
+    for y in range(ty - 2, ty + 2):
+        px.set(tx + 6, y, 14)
+        px.set(tx + 7, y, 6)
+
+
+def sea(cv, top, rows, sun_x):
+    """The swell under the horizon: crests of every length, short and
+    close together far off, longer and further apart near us; the nearer
+    ones brighter; the sun's path laid down the water below it."""
+    for k in range(rows):
+        r = top + k
+        near = k / float(max(1, rows - 1))
+        x = -int(h2(k, 1, 61) * 6)
+        i = 0
+        while x < 80:
+            n = h2(k, i, 62)
+            length = 1 + int((2 + 9 * near) * (0.3 + 1.4 * n * n))
+            gap = 2 + int(h2(k, i, 63) * (3 + 6 * near))
+            bright = h2(k, i, 64)
+            for xx in range(max(0, x), min(80, x + length)):
+                end = xx == x or xx == x + length - 1
+                fg = 1 if end or bright < 0.35 else 3 if bright < 0.85 or near < 0.4 else 11
+                cv.set(xx, r, "▄" if (i + k) % 3 == 0 else "▀", fg, 0)
+            x += length + gap
+            i += 1
+        # the sun's path: warm crests straight below the sun, breaking up
+        half = 1 + near * 3
+        for xx in range(int(sun_x - half), int(sun_x + half) + 1):
+            if h2(xx, r, 65) < 0.65 - near * 0.2:
+                cv.set(xx, r, "▀" if k % 2 == 0 else "▄", 14 if abs(xx - sun_x) < half * 0.5 and k < 3 else 6, 0)
 
 
 def build():
@@ -151,26 +165,26 @@ def build():
         cv.set(x, r, ch, fg, 0)
     for (x, r) in PLOUGH:
         cv.set(x, r, "*", 15, 0)
-    # the sea: swell lines lengthening toward us, the sun's path on them
-    for k, line in enumerate(SWELL):
-        for x, m in enumerate(line):
-            if m == "-":
-                end = x == 0 or line[x - 1] != "-" or x == 79 or line[x + 1] != "-"
-                cv.set(x, 24 + k, "▄" if k % 2 else "▀", 1 if end else 3, 0)
-    for k, (r, x0, x1) in enumerate(((24, 68, 72), (25, 67, 73), (26, 68, 71), (27, 66, 72), (28, 67, 70), (29, 65, 71))):
-        for x in range(x0, x1 + 1):
-            if (x + k) % 3 != 2:
-                cv.set(x, r, "▀" if k % 2 == 0 else "▄", 14 if k < 2 and x0 < x < x1 else 6, 0)
     for x in range(80):
         cv.set(x, 23, "▄", 1, 0)
-    # the sun low on the horizon, the sextant's mark
-    for (x, r, ch, fg) in ((70, 21, "▄", 14), (69, 21, "▄", 6), (71, 21, "▄", 6), (68, 22, "▐", 6), (69, 22, "█", 14),
-                           (70, 22, "█", 15), (71, 22, "█", 14), (72, 22, "▌", 6), (66, 22, "░", 6), (74, 22, "░", 6)):
-        cv.set(x, r, ch, fg, 0)
-    for x in range(67, 74):
-        cv.set(x, 23, "▀", 14 if 68 < x < 72 else 6, 0)
+    sea(cv, 24, 6, 70)
+    # the sun going down on the horizon, the sight the sextant is taking:
+    # half its disc above the sea, its glow in the haze round it
+    for (r, x0, x1, ch, fg) in ((21, 64, 76, "░", 4), (22, 62, 78, "░", 6)):
+        for x in range(x0, x1 + 1):
+            if h2(x, r, 66) < 0.6 - abs(x - 70) / 20.0:
+                cv.set(x, r, ch, fg, 0)
+    for (x, r, ch, fg, bg) in ((69, 20, "▄", 14, 0), (70, 20, "▄", 15, 0), (71, 20, "▄", 14, 0),
+                               (67, 21, "▄", 6, 0), (68, 21, "█", 14, 0), (69, 21, "█", 15, 0),
+                               (70, 21, "█", 15, 0), (71, 21, "█", 15, 0), (72, 21, "█", 14, 0), (73, 21, "▄", 6, 0),
+                               (66, 22, "▐", 6, 0), (67, 22, "█", 14, 0), (68, 22, "█", 15, 0), (69, 22, "█", 15, 0),
+                               (70, 22, "█", 15, 0), (71, 22, "█", 15, 0), (72, 22, "█", 14, 0), (73, 22, "█", 14, 0),
+                               (74, 22, "▌", 6, 0)):
+        cv.set(x, r, ch, fg, bg)
+    for x in range(65, 76):
+        cv.set(x, 23, "▄", 14 if 67 < x < 73 else 6, 1 if x in (65, 75) else 0)
     px = Pixels(60)
-    sextant(px, 40, 3, 38)
+    sextant(px, 36, 6, 36)
     compose(cv, px)
     # the name and the particulars: the last 24 rows
     top = H - 24
@@ -184,7 +198,7 @@ def build():
     bx0, by0, bx1, by1 = 12, top + 17, 67, top + 22
     box(cv, bx0, by0, bx1, by1, 1, 0, "double")
     cv.ctext(by0, " home board of velmora magazine ", 11)
-    cv.ctext(by0 + 1, "dial 01632 960417  ·  24 hours  ·  2400 baud", 3)
+    cv.ctext(by0 + 1, "dial 0632 960417  ·  24 hours  ·  2400 baud", 3)
     cv.ctext(by0 + 2, "the quiet kiln  ·  the brass lotus  ·  files", 3)
     cv.ctext(by0 + 3, "new callers welcome: log on as NEW", 11)
     cv.ctext(by0 + 4, "node 1 of 1 · bring your own weather", 3)

@@ -8,7 +8,9 @@ in with cursor positioning, line under line with cursor down and back.
 from common import finish
 from ansiart import Canvas, Overlay, Pixels, box, compose, encode, font_draw, font_width
 
-CHROME7 = [15, 15, 7, 7, 8, 7, 8]
+# The small chrome title: white on top, light grey, dark grey at the foot,
+# one clean step of the ramp to each half of a text row.
+CHROME7 = [15, 15, 7, 7, 7, 8, 8]
 # The font's M closes up into an H once its strokes are made bold; this one
 # is drawn for the bold title, a pixel wider, its two diagonals meeting in a
 # notch that stays open.
@@ -48,11 +50,15 @@ def names(ov, row, col, lines):
 
 
 def build():
-    cv = Canvas(25)
+    # 24 rows: the frame closes on the last row the viewer shows above its
+    # status line
+    cv = Canvas(24)
     px = Pixels(10)
     word = "VELMORA"
     w = font_width(word, 1, 1, 1, glyphs=BOLD_M)
-    font_draw(px, 4, 2, word, lambda X, Y, gx, gy: 1, sx=1, sy=1, gap=1, bold=1, glyphs=BOLD_M)
+    # a shadow one pixel to the right only, dark blue, so the letters stand
+    # off the black without a second, lower word under them
+    font_draw(px, 4, 1, word, lambda X, Y, gx, gy: 1, sx=1, sy=1, gap=1, bold=1, glyphs=BOLD_M)
     font_draw(px, 3, 1, word, lambda X, Y, gx, gy: CHROME7[gy], sx=1, sy=1, gap=1, bold=1, glyphs=BOLD_M)
     compose(cv, px)
     cv.text(3 + w + 4, 1, "m a g a z i n e", 7)
@@ -86,7 +92,7 @@ def build():
     ov.goto(24, 5)
     ov.write(" the hollow sextant ", 11)
     ov.write("·", 9)
-    ov.write(" 01632 960417 ", 3)
+    ov.write(" 0632 960417 ", 3)
     ov.goto(24, 67)
     ov.write("nocturne", 5)
     ov.write(" ░", 1)
