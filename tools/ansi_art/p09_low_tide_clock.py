@@ -94,33 +94,42 @@ def channel_x(r):
 def mudflats(cv, x0, x1, y1):
     """The flats at low water: brown and grey mud in shade, finer toward the
     sea, a channel winding out and pools lying in it as flat ovals, each
-    holding a little of the sky in light cyan at its heart."""
+    holding a little of the sky in light cyan at its heart, their tops and
+    bottoms rounded off in half blocks."""
+
+    def wet(x, y):
+        """How deep into water the point (x, y) lies: under 1 is water."""
+        d = 9.0
+        for (cx, cy, rx, ry) in POOLS:
+            d = min(d, ((x + 0.5 - cx) / rx) ** 2 + ((y - cy) / ry) ** 2)
+        near = (y - 14) / float(y1 - 14)
+        half = 0.5 + near * 1.8
+        dc = abs(x + 0.5 - channel_x(y)) / half
+        return min(d, dc * dc)
+
     for r in range(14, y1):
         near = (r - 14) / float(y1 - 14)
-        half = 0.6 + near * 2.4
         for x in range(x0 + 1, x1):
-            d = 9.0
-            for (cx, cy, rx, ry) in POOLS:
-                d = min(d, ((x + 0.5 - cx) / rx) ** 2 + ((r + 0.5 - cy) / ry) ** 2)
-            dc = abs(x + 0.5 - channel_x(r)) / half
-            d = min(d, dc * dc)
-            if d <= 0.35:
-                cv.set(x, r, "░", 11, 3)        # sky held in the water
-            elif d <= 0.8:
-                cv.set(x, r, "▒", 11, 3)
-            elif d <= 1.15:
-                cv.set(x, r, "▒", 3, 6)         # wet lip of the bank
+            top, bot, mid = wet(x, r + 0.25), wet(x, r + 0.75), wet(x, r + 0.5)
+            swell = math.sin(x * 0.21 + r * 0.9) + math.sin(x * 0.07 - r * 0.5)
+            if near < 0.2:
+                mud = ("▒", 8, 6) if swell > -0.2 else ("░", 8, 6)
+            elif swell > 0.9:
+                mud = ("▓", 6, 0)
+            elif swell > -0.6:
+                mud = ("▒", 8, 6)
             else:
-                # the mud: long low swells of grey over brown, darker far off
-                swell = math.sin(x * 0.21 + r * 0.9) + math.sin(x * 0.07 - r * 0.5)
-                if near < 0.2:
-                    cv.set(x, r, "▒", 8, 6 if swell > 0.4 else 0)
-                elif swell > 0.9:
-                    cv.set(x, r, "▓", 6, 0)
-                elif swell > -0.6:
-                    cv.set(x, r, "▒", 8, 6)
-                else:
-                    cv.set(x, r, "░", 8, 6)
+                mud = ("░", 8, 6)
+            if mid <= 0.35:
+                cv.set(x, r, "░", 11, 3)        # sky held in the water
+            elif top <= 1.0 and bot <= 1.0:
+                cv.set(x, r, "▒", 11, 3) if mid <= 0.7 else cv.set(x, r, "▓", 3, 6)
+            elif top <= 1.0:
+                cv.set(x, r, "▀", 3, 6)         # the pool's lower rim
+            elif bot <= 1.0:
+                cv.set(x, r, "▄", 3, 6)         # its upper rim, the bank's wet lip
+            else:
+                cv.set(x, r, *mud)
     for (wx, foot, h) in WITHIES:
         for r in range(foot - h, foot + 1):
             cv.set(wx, r, "│", 0, cv.get(wx, r).bg)
