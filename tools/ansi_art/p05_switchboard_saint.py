@@ -115,18 +115,20 @@ def saint(cv):
         top = 17 + (abs(x + 0.5 - cx) > 3.5) + (abs(x + 0.5 - cx) > 5.5)
         for r in range(16, top):
             cv.set(x, r, *ramp_pick(CLOTH, 0.5 - (x - cx) * 0.03))
-        cv.set(x, top, "▀", 8, cv.get(x, top).bg)
+        cv.set(x, top, "▀", 8, 7)
     cv.set(40, 16, "▐", 7, 0)
-    # brows, closed lids, the nose's shadow, the lips
+    # brows, closed lids, the nose's shadow, the lips: laid on the face's
+    # mid grey so no feature leaves a black hole in the white
     for x in (36, 37, 38, 43, 44, 45):
-        cv.set(x, 19, "▀", 8, cv.get(x, 19).bg)
-        cv.set(x, 20, "▄", 8, cv.get(x, 20).bg) if x in (37, 38, 43, 44) else None
-    cv.set(42, 21, "▐", 8, cv.get(42, 21).bg)
-    cv.set(41, 22, "▄", 8, cv.get(41, 22).bg)
-    cv.set(42, 22, "▀", 8, cv.get(42, 22).bg)
+        cv.set(x, 19, "▀", 8, 7)
+        if x in (37, 38, 43, 44):
+            cv.set(x, 20, "▄", 8, 7)
+    cv.set(42, 21, "▐", 8, 7)
+    cv.set(41, 22, "▄", 8, 7)
+    cv.set(42, 22, "▀", 8, 7)
     for x in (40, 41, 42):
-        cv.set(x, 23, "▄", 4 if x != 42 else 8, cv.get(x, 23).bg)
-    cv.set(41, 24, "▀", 8, cv.get(41, 24).bg)
+        cv.set(x, 23, "▄", 4 if x != 42 else 8, 7)
+    cv.set(41, 24, "▀", 8, 7)
     # the headset: a band over the hair, the earpiece, the arm to the lips
     for k in range(120):
         a = math.pi + k * math.pi / 120
