@@ -40,11 +40,11 @@ KEEPER = sheet("""
 ....06888870..
 ...068888887..
 ..c666888887..
-..c.06888870..
+..8.06888870..
 .888.688888870
-.8e8.688888870
-.8f8.688888870
-.888.68888887.
+.efe.688888870
+.eee.688888870
+.666.68888887.
 ....068888887.
 ....06888.887.
 ....0688..887.
@@ -294,7 +294,7 @@ def build():
             if 1.6 < d < 3.2 and cv.get(x, r).ch == " " and cv.get(x, r).bg == 0 and (x + r) % 2:
                 cv.set(x, r, "░", 6 if d > 2.3 else 14, 0)
     for (x, r, fg) in ((12, 71, 5), (13, 71, 13), (14, 71, 5), (56, 73, 6), (57, 73, 14), (58, 73, 6)):
-        cv.set(x, r, "░", fg, 0)
+        cv.set(x, r, "░", fg, 2)
     # the moon in every pear: a white point on its own colour
     for (x, r, body) in glints:
         cv.set(x, r, "▒", 15, body)
@@ -303,7 +303,7 @@ def build():
             cv.set(x, r, ch, fg, 0)
     cv.text(2, 1, "the glass orchard", 3, 0)
     cv.set(2, 1, "t", 11, 0)
-    cv.text(68, H - 2, "cinderpath", 3, 0)
+    cv.text(68, H - 2, "cinderpath", 11, 2)
     for x in range(80):
         cv.set(x, H - 1, " ", 7, 0)
     return cv
