@@ -107,7 +107,7 @@ CHIMNEYS = [(8, 39, 0), (33, 35, 1), (50, 41, 2), (71, 34, 3), (18, 51, 4), (47,
 
 
 def house(cv, x0, x1, eave, ridge, wall, back=False):
-    """The back row's walls are ▒, dimmer than the ▓ of the near row, so
+    """The back row's walls are ░, dimmer than the ▓ of the near row, so
     each house stands apart; every eave is a bright board under its roof."""
     depth = eave - ridge
     lit = 13 if wall == 5 else 9
@@ -116,7 +116,12 @@ def house(cv, x0, x1, eave, ridge, wall, back=False):
             if r == eave:
                 cv.set(x, r, "▀", lit if x > x0 + 2 else 8, 0 if back else wall)
             elif back:
-                cv.set(x, r, "▒", wall, 0)
+                # the back row's walls in shadow: ░ with a string course
+                # at every floor, so they read as brick and not as cloth
+                if (r - eave) % 5 == 4:
+                    cv.set(x, r, "▄", 8, 0)
+                else:
+                    cv.set(x, r, "░", wall, 0)
             else:
                 cv.set(x, r, "▓", wall, 0)
     # the roof, hipped: narrower a cell a row toward the ridge, so it stands
