@@ -166,6 +166,23 @@ def porch(cv):
     cv.set(BX, BR, "█", 15, 0)
     for (dx, dy) in ((-2, 0), (2, 0), (-3, 0), (3, 0), (0, 2), (-2, -1), (2, -1), (-2, 1), (2, 1)):
         cv.set(BX + dx, BR + dy, "░", 6, 0)
+    # the bulb's light falling off into the dark: ░ in a soft oval, yellow
+    # into brown, a dotted edge
+    for r in range(BR - 5, BR + 7):
+        for x in range(BX - 14, BX + 15):
+            d = math.hypot((x - BX) / 2.2, r - BR)
+            if cv.get(x, r).ch != " ":
+                continue
+            if d < 2.6:
+                cv.set(x, r, "░", 14, 0)
+            elif d < 4.0:
+                cv.set(x, r, "░", 6, 0)
+            elif d < 5.0 and (x + r) % 2 == 0:
+                cv.set(x, r, "·", 6, 0)
+    # two gnats about the light
+    for (x, r) in ((BX - 7, BR - 2), (BX + 9, BR + 3)):
+        cv.set(x, r, "▄", 7, 0)
+        cv.set(x + 1, r, "▀", 8, 0)
     # the moth's flight down from the light: a dotted trail spiralling
     # out round the bulb and in again to where it has settled
     last = None
