@@ -209,14 +209,14 @@ def fence(ink, x0, x1):
                 ink.set(x, y, 14 if y == GRASS_Y - 15 else 6)
 
 
-def wire_lights(ink, points, colours=(14, 12, 11)):
+def wire_lights(ink, points, colours=(14, 12, 10)):
     """Lights strung on a wire from tree top to tree top, sagging between
     them, a bulb every third column in turn of colour."""
     n = 0
     for (xa, ya), (xb, yb) in zip(points, points[1:]):
         for x in range(xa, xb + 1):
             t = (x - xa) / float(xb - xa)
-            y = int(round(ya + (yb - ya) * t + 3.0 * math.sin(math.pi * t)))
+            y = int(round(ya + (yb - ya) * t + 2.5 * math.sin(math.pi * t)))
             if (x - points[0][0]) % 3 == 0:
                 ink.set(x, y, colours[n % len(colours)])
                 n += 1
@@ -243,14 +243,14 @@ def build():
     for x in range(80):
         for y in range(hill[x], 2 * H):
             ink.set(x, y, 0)
-        ink.set(x, hill[x], 8)
+        ink.set(x, hill[x], 1)
     tops = []
     for k, (x, dy, scale) in enumerate(FAR_TREES):
         ends = far_tree(ink, x, hill[x] + dy, scale, None)
         if k < 8:
-            tops.append((x, int(min(e[1] for e in ends)) - 1))
+            tops.append((x, int(min(e[1] for e in ends)) - 3))
     wire_lights(ink, tops[:4])
-    wire_lights(ink, tops[4:], (12, 11, 14))
+    wire_lights(ink, tops[4:], (12, 14, 13))
     # two younger trees either side, nearer than the hill, and the fence
     for (fx, scale, fr) in ((8, 0.52, (12, 14, 10)), (72, 0.46, (10, 13, 14))):
         ends = tree(ink, fx, GRASS_Y - 1, scale)
