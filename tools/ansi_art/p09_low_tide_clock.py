@@ -61,17 +61,20 @@ def window(cv):
     for x in range(x0 - 2, x1 + 3):
         cv.set(x, y1 + 1, "▀", 15, 7)
         cv.set(x, y1 + 2, "▀", 8, 0)
-    # a pot of herbs on the sill: a few leaves on thin stems
-    leaves = [
-        (y1 - 3, x0 + 2, "▄", 10), (y1 - 3, x0 + 6, "▄", 2),
-        (y1 - 2, x0 + 1, "▀", 2), (y1 - 2, x0 + 2, "█", 10), (y1 - 2, x0 + 3, "▄", 10),
-        (y1 - 2, x0 + 5, "▄", 2), (y1 - 2, x0 + 6, "█", 2), (y1 - 2, x0 + 7, "▀", 2),
-        (y1 - 1, x0 + 3, "▀", 10), (y1 - 1, x0 + 4, "▐", 2), (y1 - 1, x0 + 5, "▀", 10),
-        (y1 - 3, x0 + 4, "▄", 10), (y1 - 4, x0 + 4, "▄", 2),
-    ]
-    for (r, x, ch, c) in leaves:
-        cv.set(x, r, ch, c, cv.get(x, r).bg if ch in "▀▄" else 0)
-    cv.set(x0 + 4, y1 - 2, "▐", 2, cv.get(x0 + 4, y1 - 2).bg)
+    # a pot of herbs on the sill: leaves on thin stems, each lit on top
+    # and shadowed underneath, in half blocks
+    px = Pixels(2 * (y1 + 1))
+    base = (x0 + 4, 2 * y1)
+    leaves = [(x0 + 1.5, 2 * y1 - 7, 2.6, 1.3), (x0 + 7.5, 2 * y1 - 8, 2.6, 1.3), (x0 + 4.5, 2 * y1 - 12, 1.4, 2.2),
+              (x0 + 0.5, 2 * y1 - 2, 2.2, 1.1), (x0 + 8.5, 2 * y1 - 3, 2.2, 1.1)]
+    for (lx, ly, rx, ry) in leaves:
+        px.line(base[0], base[1], lx, ly, 2)
+    for (lx, ly, rx, ry) in leaves:
+        for y in range(int(ly - ry) - 1, int(ly + ry) + 2):
+            for x in range(int(lx - rx) - 1, int(lx + rx) + 2):
+                if ((x - lx) / rx) ** 2 + ((y - ly) / ry) ** 2 <= 1.0:
+                    px.set(x, y, 10 if y <= ly else 2)
+    compose(cv, px)
     cv.text(x0 + 2, y1, "▀███▀", 4, 0)
     cv.set(x0 + 2, y1, "▀", 12, 7)
     cv.set(x0 + 6, y1, "▀", 4, 7)
