@@ -96,9 +96,9 @@ def saint(cv):
             dx, dy = (x + 0.5 - cx) / 10.5, (r + 0.5 - 20.5) / 7.5
             fall = 18 <= r <= 30 and abs(x + 0.5 - cx) <= 10.0 - max(0, r - 26) * 0.8
             if dx * dx + dy * dy <= 1 or fall:
-                v = 0.42 - dx * 0.25 - dy * 0.1
+                v = 0.27 - dx * 0.18 - dy * 0.06
                 if (x * 3 + r) % 7 == 0:
-                    v += 0.12             # strands catching the light
+                    v += 0.1              # strands catching the light
                 cv.set(x, r, *ramp_pick(CLOTH, v))
     # neck, in the shadow of the chin
     for r in range(25, 29):
@@ -160,9 +160,9 @@ def saint(cv):
                 cv.set(x, r, *ramp_pick(FACE, v))
             else:
                 # round shoulders lit from the upper left, long folds down
-                v = 0.5 - (x + 0.5 - cx) / 24.0 * 0.35 - max(0, r - 31) * 0.006
-                if r < 33:
-                    v += 0.15 - abs(d - 12) * 0.012
+                v = 0.58 - (x + 0.5 - cx) / 24.0 * 0.3 - max(0, r - 31) * 0.011
+                # the round of each shoulder catching the light
+                v += max(0.0, 0.16 - abs(d - 13) * 0.02) * max(0.0, 1.0 - abs(r - 31) / 4.0)
                 for (fx, slope) in ((29, -0.22), (52, 0.22), (46, 0.05)):
                     if abs(x - (fx + slope * (r - 31))) < 0.8 and r > 32:
                         v -= 0.22
