@@ -1,13 +1,14 @@
 """Item 03: "The Glass Orchard" by Cinderpath (Quiet Kiln).
 
 An orchard of glass trees under a full moon, in three screens.  Far rows of
-small trees on the hill catch the moon in single glints; then one great
-tree fills the middle screen, its branches glass rods that are bright on
-the side toward the moon, dark in the core and lit again along the far
-edge, as glass is; its fruit are coloured glass, each with the moon in it
-as a white point and the colour thrown down onto the grass below.  At the
-foot of the tree: a ladder, a basket half full, fruit in the frost, and the
-keeper with a lantern.
+small trees stand on the hill; then one great tree fills the middle
+screen, its branches glass rods that are bright on the side toward the
+moon, dark in the core and lit again along the far edge, as glass is; its
+fruit are pears of coloured glass on stalks, a pale shine on the side
+toward the moon, the fallen ones throwing their colour on the grass.  At the
+foot of the tree, on the grass: a ladder, a basket half full, fruit in the
+frost, and the keeper holding out a lantern; either side a younger tree
+and a stretch of fence, and on the hill the far rows strung with lights.
 """
 import math
 
