@@ -1,7 +1,7 @@
 """Item 06: "Chimney Birds" by Nocturne (Pewter).
 
 Rooftops at three in the morning: smoke leaning out of the chimneys in ▒ and ░,
-a flock of small birds leaving the moon behind, stars set in · and °.  Only
+four birds leaving the moon behind, stars set in · and °.  Only
 blue, magenta and dark grey.
 """
 import math
