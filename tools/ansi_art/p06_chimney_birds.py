@@ -73,13 +73,12 @@ SEAS = [(53.5, 13.0, 3.2, 1.4), (60.0, 16.5, 2.6, 1.3), (55.5, 18.2, 1.6, 0.8)]
 # four birds in half-block pixels, each caught at a different beat of
 # its wings: raised, spread level, pulled down, and gliding bent like a gull
 BIRDS = {
-    # flying left, the wing raised high over the back
-    "up": ["........##....", ".......###....", "......###.....", ".##..###......", "#############",
-           "..##########.."],
-    # flying left, the wing swept down under the body
-    "down": [".##...........", "############.#", "..###########.", "......###.....", ".......###....",
-             "........##...."],
-    # coming on, both wings spread and bent at the wrist
+    # wings raised high at the top of the beat
+    "up": ["##.........##", ".##.......##.", "..##.....##..", "...###.###...", ".....###.....",
+           "......#......"],
+    # wings pulled down, the tips curling under
+    "down": [".....###.....", "..#########..", ".###..#..###.", "##.........##", "#...........#"],
+    # wings spread, bent at the wrist, gliding
     "spread": ["###.........###", ".####.....####.", "...####.####...", "......###......", ".......#......."],
     # far off, wings half up
     "far": ["#...#", ".#.#.", "..#.."],
@@ -90,7 +89,7 @@ def birds(cv):
     """The flock has just left the moon behind: four birds strung out to
     the left of it and climbing, the nearest lowest and lightest."""
     px = Pixels(2 * 20)
-    for (x, y, kind, c) in ((30, 24, "down", 8), (16, 13, "up", 8), (4, 24, "spread", 1), (31, 6, "far", 1)):
+    for (x, y, kind, c) in ((30, 23, "down", 8), (15, 12, "up", 8), (3, 25, "spread", 1), (31, 6, "far", 1)):
         for j, row in enumerate(BIRDS[kind]):
             for i, m in enumerate(row):
                 if m == "#":
