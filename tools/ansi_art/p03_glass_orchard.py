@@ -1,18 +1,19 @@
 """Item 03: "The Glass Orchard" by Cinderpath (Quiet Kiln).
 
 An orchard of glass trees under a full moon, in three screens.  Far rows of
-small trees on the hill catch the moon in single glints; then one great
-tree fills the middle screen, its branches glass rods that are bright on
-the side toward the moon, dark in the core and lit again along the far
-edge, as glass is; its fruit are coloured glass, each with the moon in it
-as a white point and the colour thrown down onto the grass below.  At the
-foot of the tree: a ladder, a basket half full, fruit in the frost, and the
-keeper with a lantern.
+small trees stand on the hill; then one great tree fills the middle
+screen, its branches glass rods that are bright on the side toward the
+moon, dark in the core and lit again along the far edge, as glass is; its
+fruit are pears of coloured glass on stalks, a pale shine on the side
+toward the moon, the fallen ones throwing their colour on the grass.  At the
+foot of the tree, on the grass: a ladder, a basket half full, fruit in the
+frost, and the keeper holding out a lantern; either side a younger tree
+and a stretch of fence, and on the hill the far rows strung with lights.
 """
 import math
 
 from common import finish
-from ansiart import Canvas
+from ansiart import Canvas, h2
 from sprites import Ink, compose, report_clashes, sheet
 
 H = 75
@@ -33,18 +34,18 @@ KEEPER = sheet("""
 ......000.....
 .....08880....
 ....00000000..
-......6770....
-......6770....
-.......77.....
+.....0cc60....
+.....0c770....
+......077.....
 .....068880...
 ....06888870..
 ...068888887..
-..0668888887..
-.e606888888870
-eee66888888870
-.e6.0688888870
-.6..0688888870
-....068888887.
+..c666888887..
+..8.06888870..
+.888.688888870
+.efe.688888870
+.eee.688888870
+.666.68888887.
 ....068888887.
 ....06888.887.
 ....0688..887.
@@ -53,9 +54,7 @@ eee66888888870
 ....068...087.
 ...0000..0000.
 """)
-LANTERN_GLOW = [(60, 56, "░"), (61, 55, "░"), (60, 58, "░"), (59, 57, "░"), (58, 57, "░"), (61, 59, "░"),
-                (59, 60, "░"), (58, 61, "░"), (60, 61, "▒"), (61, 61, "░"), (57, 62, "░"), (62, 62, "░")]
-
+KEEPER_AT = (62, 110)     # his boots on the grass line
 BASKET = sheet("""
 .6666666..
 6bedd3ec6.
@@ -66,9 +65,10 @@ BASKET = sheet("""
 ...44444...
 """, {"b": 10, "e": 14, "d": 13, "c": 12})
 
-LADDER_FOOT, LADDER_TOP = (23, 148), (33, 104)
+LADDER_FOOT, LADDER_TOP = (23, 134), (33, 94)
 
-# The grass at the front, blade by blade: heights in pixels, typed out.
+GRASS_Y = 131            # pixel row of the grass line the trees stand on
+# Tufts along the grass line: heights in pixels, typed out, and their shade.
 FRINGE = "2351024631025420136521034620145302461035204153026410352031462051302463015320462103"
 # Frost on the open ground, glinting: (column, row, char, colour).
 FROST = [(4, 60, "·", 7), (13, 62, "∙", 15), (21, 59, "·", 8), (30, 66, "·", 7), (44, 60, "·", 8),
@@ -158,20 +158,17 @@ def tree(ink, bx, by, scale=1.0, limbs=None):
 
 def far_tree(ink, x, y, scale, colours):
     """The same kind of tree further off: thin rods, a few coloured points."""
-    ends = tree(ink, x, y, scale, LIMBS[:10])
-    for k, limb in enumerate((4, 6, 8, 5, 9)):
-        ex, ey, _ = ends[limb]
-        ink.set(int(round(ex)), int(round(ey)) + 1, colours[k % len(colours)])
+    return tree(ink, x, y, scale, LIMBS[:10])
 
 
 def fruit(ink, x, y, body, lit):
-    """A glass pear hanging from (x, y): its own colour, brighter on the side
-    toward the moon, darker underneath, the moon a white point at its top."""
-    shape = ["...#...", "..###..", ".#####.", "#######", "#######", ".#####."]
+    """A glass pear hanging from (x, y): a narrow neck swelling to a round
+    belly, its own colour in shade, lit on the side toward the moon."""
+    shape = ["..#..", ".###.", ".####", "#####", "#####", ".###."]
     for j, row in enumerate(shape):
         for i, m in enumerate(row):
             if m == "#":
-                ink.set(x - 3 + i, y + j, lit if i - j >= -1 and j < 5 else body)
+                ink.set(x - 2 + i, y + j, lit if i + (5 - j) >= 5 and j < 5 else body)
 
 
 def ladder(ink):
@@ -189,12 +186,43 @@ def ladder(ink):
 
 
 def ground(ink):
-    """The grass at the front standing up blade by blade, frost on the tips."""
+    """The grass: a dark sward from the grass line down, lighter blades in
+    it, and tufts of different heights standing up along the line, frost
+    on the tallest tips."""
     for x in range(80):
+        for y in range(GRASS_Y, 2 * H - 2):
+            blade = h2(x, y // 2, 3) < 0.12 and y > GRASS_Y + 1
+            ink.set(x, y, 10 if blade else 2)
         h = int(FRINGE[x])
-        base = 2 * H - 3
+        shade = 10 if (x * 5) % 7 < 3 else 2
         for k in range(h):
-            ink.set(x, base - k, 2 if k < h - 1 else (10 if x % 3 else 15))
+            ink.set(x, GRASS_Y - 1 - k, shade if k < h - 1 else (15 if h >= 5 else 10 if shade == 2 else 2))
+
+
+def fence(ink, x0, x1):
+    """A post and rail fence along the back of the grass, brown wood with
+    the moon on the post tops."""
+    for x in range(x0, x1 + 1):
+        for y in (GRASS_Y - 12, GRASS_Y - 6):
+            ink.set(x, y, 6)
+        if (x - x0) % 7 == 0:
+            for y in range(GRASS_Y - 15, GRASS_Y):
+                ink.set(x, y, 14 if y == GRASS_Y - 15 else 6)
+
+
+def wire_lights(ink, points, colours=(14, 12, 10)):
+    """Lights strung on a wire from tree top to tree top, sagging between
+    them, a bulb every third column in turn of colour."""
+    n = 0
+    for (xa, ya), (xb, yb) in zip(points, points[1:]):
+        for x in range(xa, xb + 1):
+            t = (x - xa) / float(xb - xa)
+            y = int(round(ya + (yb - ya) * t + 2.5 * math.sin(math.pi * t)))
+            if (x - points[0][0]) % 3 == 0:
+                ink.set(x, y, colours[n % len(colours)])
+                n += 1
+            else:
+                ink.set(x, y, 8)
 
 
 def build():
@@ -216,48 +244,67 @@ def build():
     for x in range(80):
         for y in range(hill[x], 2 * H):
             ink.set(x, y, 0)
-        ink.set(x, hill[x], 8)
+        ink.set(x, hill[x], 1)
+    tops = []
     for k, (x, dy, scale) in enumerate(FAR_TREES):
-        far_tree(ink, x, hill[x] + dy, scale, (13, 14, 10, 12)[k % 4:] + (13, 14, 10, 12)[:k % 4])
+        ends = far_tree(ink, x, hill[x] + dy, scale, None)
+        if k < 8:
+            tops.append((x, int(min(e[1] for e in ends)) - 3))
+    wire_lights(ink, tops[:4])
+    wire_lights(ink, tops[4:], (12, 14, 13))
+    # two younger trees either side, nearer than the hill, and the fence
+    for (fx, scale, fr) in ((8, 0.52, (12, 14, 10)), (72, 0.46, (10, 13, 14))):
+        ends = tree(ink, fx, GRASS_Y - 1, scale)
+        for k, limb in enumerate((10, 12, 14, 16, 18, 20)):
+            ex, ey, _ = ends[limb]
+            body, lit = GLASS[(13, 14, 10, 12)[(k + fx) % 4]]
+            ink.set(int(round(ex)), int(round(ey)) + 1, 6)
+            for (ddx, ddy) in ((0, 2), (-1, 3), (0, 3), (1, 3), (-1, 4), (0, 4), (1, 4)):
+                ink.set(int(round(ex)) + ddx, int(round(ey)) + ddy, lit if ddx > 0 and ddy < 4 else body)
+    fence(ink, 0, 22)
+    fence(ink, 48, 61)
     # the great tree, the fruit hanging on it, its roots
-    bx, by = 36, 128
+    bx, by = 36, GRASS_Y
     ends = tree(ink, bx, by)
     glints = []
     for (limb, colour) in FRUIT:
         x, y, _ = ends[limb]
         x, y = int(round(x)), int(round(y))
-        ink.vline(x, y, y + 2, 8)
+        ink.vline(x, y, y + 2, 6)
         body, lit = GLASS[colour]
         fruit(ink, x, y + 3, body, lit)
-        glints.append((x + 1, (y + 7) // 2, body))
-    glass_rod(ink, [(bx, by - 4, bx - 9, by + 5, 3.0, 1.0), (bx, by - 4, bx + 10, by + 4, 3.0, 1.0),
-                    (bx, by - 2, bx - 3, by + 8, 2.4, 0.8), (bx, by, bx, by - 24, 4.6, 4.2)])
+        glints.append((x + 1, (y + 5) // 2, body))
+    # the foot flares out into roots that run into the grass
+    glass_rod(ink, [(bx, by - 7, bx - 10, by + 1, 3.2, 1.0), (bx, by - 7, bx + 11, by + 1, 3.2, 1.0),
+                    (bx, by - 4, bx - 4, by + 2, 2.6, 1.0), (bx, by, bx, by - 24, 5.2, 4.2)])
     # at its foot: the ladder, the basket, pears fallen in the frost, the keeper
     ground(ink)
     ladder(ink)
-    ink.stamp(BASKET, 45, 136)
+    ink.stamp(BASKET, 45, GRASS_Y - 4)
     for (x, y, c) in ((14, 136, 13), (57, 141, 14)):
         body, lit = GLASS[c]
         fruit(ink, x, y, body, lit)
-    ink.stamp(KEEPER, 62, 103)
-    ink.hline(63, 74, 125, 8)
+    ink.stamp(KEEPER, *KEEPER_AT)
     compose(cv, ink)
     report_clashes("03-the-glass-orchard")
     # the lantern's light round it, the colour each fallen pear throws
-    for (x, r, ch) in LANTERN_GLOW:
-        if cv.get(x, r).ch == " " and cv.get(x, r).bg == 0:
-            cv.set(x, r, ch, 6, 0)
+    lx, lr = KEEPER_AT[0] + 2, (KEEPER_AT[1] + 13) // 2
+    for r in range(lr - 3, lr + 4):
+        for x in range(lx - 5, lx + 6):
+            d = math.hypot((x - lx) / 2.0, r - lr)
+            if 1.6 < d < 3.2 and cv.get(x, r).ch == " " and cv.get(x, r).bg == 0 and (x + r) % 2:
+                cv.set(x, r, "░", 6 if d > 2.3 else 14, 0)
     for (x, r, fg) in ((12, 71, 5), (13, 71, 13), (14, 71, 5), (56, 73, 6), (57, 73, 14), (58, 73, 6)):
-        cv.set(x, r, "░", fg, 0)
+        cv.set(x, r, "░", fg, 2)
     # the moon in every pear: a white point on its own colour
     for (x, r, body) in glints:
-        cv.set(x, r, "∙", 15, body)
+        cv.set(x, r, "▒", 15, body)
     for (x, r, ch, fg) in STARS + FROST:
         if cv.get(x, r).ch == " " and cv.get(x, r).bg == 0:
             cv.set(x, r, ch, fg, 0)
     cv.text(2, 1, "the glass orchard", 3, 0)
     cv.set(2, 1, "t", 11, 0)
-    cv.text(68, H - 2, "cinderpath", 3, 0)
+    cv.text(68, H - 2, "cinderpath", 11, 2)
     for x in range(80):
         cv.set(x, H - 1, " ", 7, 0)
     return cv

@@ -1,11 +1,13 @@
 """Item 04: "Moth Hour" by Cinnabar (Quiet Kiln).
 
-A moth the size of the screen circling a bare porch bulb.  The wings are
-drawn in half blocks: brown forewings crossed by a dark band and black
-veins, their tips dusted pale, their upper edges lit by the bulb; grey
+A moth the size of the screen come to rest under a bare porch bulb.  The
+wings are drawn in half blocks: brown forewings swept back from the
+thorax, crossed by a dark band and black veins, their tips dusted pale,
+their front edges lit by the bulb; beyond them the grey margins of the
 hindwings, each with an eye; a pale fringe round every margin.  The bulb
-is a single white cell in a ring of yellow.  Under them the porch boards
-and the rail.
+is a single white cell in a ring of yellow and a soft oval of light, and
+the moth's flight down from it is a dotted trail.  Under them the porch
+boards and the rail.
 """
 import math
 
@@ -13,9 +15,10 @@ from common import finish
 from ansiart import Canvas
 from sprites import Ink, compose
 
-H = 54
+H = 46
 BX, BR = 40, 9            # the bulb's cell
-MX, MY = 40.0, 82.0       # the moth's body centre, in half-rows
+MX, MY = 40.0, 62.0       # the moth's body centre, in half-rows
+FLOOR = 39                # first row of the porch boards
 S = 0.72                  # the wings' height against their drawing: the
                           # moth fits the last screen, the one seen first
 
@@ -49,8 +52,11 @@ def smooth_poly(points, steps=8):
 
 
 # right-hand wings relative to the body centre (x in columns, y in half-rows)
-FORE = smooth_poly([(1.5, -10), (12, -22), (26, -30), (36, -29), (37, -22), (30, -8), (18, 0), (4, 0)])
-HIND = smooth_poly([(1.5, -1), (14, -2), (26, 4), (27, 16), (18, 26), (8, 24), (2, 12)])
+# The moth is at rest: the forewings sweep back and out from the thorax,
+# their inner edges along the body, so the pair makes a broad arrowhead;
+# the hindwings show only as a grey margin beyond them.
+FORE = smooth_poly([(1.5, -9), (12, -9), (24, -4), (34, 5), (34, 12), (25, 19), (12, 25), (3, 27), (2.5, 6)])
+HIND = smooth_poly([(2, 0), (18, 4), (30, 10), (37, 17), (33, 25), (22, 31), (8, 31), (2, 20)])
 
 
 def wing_at(x, y):
@@ -68,7 +74,7 @@ def wing_ink(kind, dx, dy):
     if kind == "F":
         r = math.hypot(dx - 2, dy + 4)
         a = math.atan2(dy + 4, dx - 2)
-        if any(abs(a - v) < 0.035 * (30.0 / max(r, 6.0)) for v in (-0.55, -0.95, -1.3)) and r > 5:
+        if any(abs(a - v) < 0.035 * (30.0 / max(r, 6.0)) for v in (0.12, 0.45, 0.8)) and r > 5:
             return 0                                   # the veins
         if 14 < r < 17.5:
             return 8                                   # the dark band
@@ -76,16 +82,16 @@ def wing_ink(kind, dx, dy):
             return ("▒", 8, 6)
         if r > 27:
             return ("▒", 7, 6)                         # the pale dust at the tip
-        if math.hypot(dx - 25, dy + 21) < 2.2:
+        if math.hypot(dx - 22, dy - 4) < 2.2:
             return 0                                   # the spot on the forewing
         return 6
-    eye = math.hypot(dx - 15, (dy - 10) * S)      # round on the screen, not on the drawing
+    eye = math.hypot(dx - 31, (dy - 20) * S)      # round on the screen, not on the drawing
     if eye < 1.3:
         return 15
     if eye < 2.6:
         return 0
     if eye < 4.0:
-        return 14 if dy < 10 else 6
+        return 14 if dy < 20 else 6
     if eye < 5.0:
         return 0
     rh = math.hypot(dx, dy - 2)
@@ -101,22 +107,22 @@ def wing_ink(kind, dx, dy):
 
 def moth(cv):
     ink = Ink(H)
-    for y in range(int(MY - 31 * S) - 2, int(MY + 27 * S) + 2):
+    for y in range(int(MY - 12 * S) - 2, int(MY + 33 * S) + 2):
         for x in range(80):
             kind, dx, dy = wing_at(x, y)
             if kind:
                 ink.set(x, y, wing_ink(kind, dx, dy))
     # a dark line round each wing, a pale fringe on the outer margins, and
     # the forewings' upper edges lit by the bulb
-    shape = {(x, y): wing_at(x, y)[0] for y in range(int(MY - 31 * S) - 4, int(MY + 27 * S) + 4) for x in range(80)}
+    shape = {(x, y): wing_at(x, y)[0] for y in range(int(MY - 12 * S) - 4, int(MY + 33 * S) + 4) for x in range(80)}
     for (x, y), kind in shape.items():
         if not kind:
             continue
         out = [shape.get((x + ax, y + ay)) != kind for ax, ay in ((1, 0), (-1, 0), (0, 1), (0, -1))]
         if any(out):
             above = shape.get((x, y - 1)) is None
-            if kind == "F" and above and wing_at(x, y)[2] < -12:
-                ink.set(x, y, 14 if wing_at(x, y)[2] < -20 else 6)
+            if kind == "F" and above and wing_at(x, y)[2] < 4:
+                ink.set(x, y, 14 if abs(x + 0.5 - MX) < 22 else 6)
             elif abs(x + 0.5 - MX) > 8 and (x + y) % 3 == 0:
                 ink.set(x, y, 7)
             else:
@@ -162,35 +168,59 @@ def porch(cv):
     cv.set(BX, BR, "█", 15, 0)
     for (dx, dy) in ((-2, 0), (2, 0), (-3, 0), (3, 0), (0, 2), (-2, -1), (2, -1), (-2, 1), (2, 1)):
         cv.set(BX + dx, BR + dy, "░", 6, 0)
-    # the moth's circling path, a loose dotted ring around the light
-    for k in range(90):
-        a = k * 2 * math.pi / 90
-        x = BX + 30 * math.cos(a)
-        r = BR + 6.5 * math.sin(a) + 3
-        if k % 3 == 0 and not 40 < k < 50:
-            cv.set(int(round(x)), int(round(r)), "·", 8, 0)
+    # the bulb's light falling off into the dark: ░ in a soft oval, yellow
+    # into brown, a dotted edge
+    for r in range(BR - 5, BR + 7):
+        for x in range(BX - 14, BX + 15):
+            d = math.hypot((x - BX) / 2.2, r - BR)
+            if cv.get(x, r).ch != " ":
+                continue
+            if d < 2.6:
+                cv.set(x, r, "░", 14, 0)
+            elif d < 4.0:
+                cv.set(x, r, "░", 6, 0)
+            elif d < 5.0 and (x + r) % 2 == 0:
+                cv.set(x, r, "·", 6, 0)
+    # two gnats about the light
+    for (x, r) in ((BX - 7, BR - 2), (BX + 9, BR + 3)):
+        cv.set(x, r, "▄", 7, 0)
+        cv.set(x + 1, r, "▀", 8, 0)
+    # the moth's flight down from the light: a dotted trail spiralling
+    # out round the bulb and in again to where it has settled
+    last = None
+    for k in range(150):
+        t = k / 150.0
+        ang = 3 * math.pi * t
+        spread = math.sin(math.pi * t) ** 0.7
+        x = int(round(BX + 32 * spread * math.sin(ang)))
+        r = int(round(BR + 2 + (int(MY) // 2 - 6 - BR) * t - 4 * spread * math.cos(ang)))
+        if (x, r) == last or k % 2:
+            continue
+        last = (x, r)
+        if cv.get(x, r).ch == " ":
+            cv.set(x, r, "∙" if k % 8 == 0 else "·", 14 if t < 0.15 else 7 if t < 0.6 else 6, 0)
     # a drift of wing dust
-    for (x, r) in ((16, 8), (61, 6), (70, 13), (9, 15), (52, 4)):
+    for (x, r) in ((16, 8), (61, 6), (70, 13), (9, 15), (52, 4), (22, 20), (57, 22)):
         cv.set(x, r, "∙", 6, 0)
 
 
 def floor(cv):
-    for r in range(47, H - 1):
+    for r in range(FLOOR, H - 1):
         for x in range(80):
-            k = r - 47
+            k = r - FLOOR
             seam = (x + k * 9) % 17 == 0
             cv.set(x, r, " " if seam else "█", 7, 0) if seam else cv.set(x, r, "█", 8, 0)
     for x in range(80):
-        cv.set(x, 46, "▄", 8, 0)
+        cv.set(x, FLOOR - 1, "▄", 8, 0)
     # the porch rail posts
-    for r in range(38, 47):
+    for r in range(FLOOR - 9, FLOOR):
         for x in (3, 76):
             cv.set(x, r, "█", 8, 0)
             cv.set(x + 1, r, "▌", 8, 0)
     for x in range(0, 80):
-        if cv.get(x, 38).ch == " ":
-            cv.set(x, 38, "▀", 8, 0)
-        for r in range(39, 46):
+        if cv.get(x, FLOOR - 9).ch == " ":
+            cv.set(x, FLOOR - 9, "▀", 8, 0)
+        for r in range(FLOOR - 8, FLOOR - 1):
             if x % 4 == 1 and cv.get(x, r).ch == " ":
                 cv.set(x, r, "│", 8, 0)
 

@@ -73,113 +73,151 @@ def draw_icon(px):
         for j, c in enumerate((8, 7, 7, 15, 15)):
             r = 21.5 + j
             px.set(int(round(cx + r * math.cos(a) * 1.05)), int(round(cy - 2 + r * math.sin(a))), c)
-    rx, ry = 7.5, 9.5
 
-    def in_face(x, y):
-        dx, dy = (x + 0.5 - cx) / rx, (y + 0.5 - cy) / ry
-        return dx * dx + dy * dy <= 1
 
-    # hair, behind the head: a bun and a fall to the shoulders
-    for y in range(24, 62):
-        for x in range(26, 55):
-            dx, dy = (x + 0.5 - cx) / 10.0, (y + 0.5 - (cy - 1)) / 12.0
-            bun = ((x + 0.5 - cx) / 5.0) ** 2 + ((y - 29) / 4.0) ** 2 <= 1
-            fall = abs(x + 0.5 - cx) <= 10.5 - max(0, y - 48) * 0.5 and 40 <= y <= 57
-            if dx * dx + dy * dy <= 1 or bun or fall:
-                c = 8 if h2(x, y // 3, 11) < 0.75 else 0
-                if (x < cx - 4 and (x + y) % 4 == 0) or (bun and x < cx - 1 and (x + y) % 3 == 0):
-                    c = 7
-                px.set(x, y, c)
-    # neck
-    for y in range(50, 60):
-        for x in range(37, 44):
-            px.set(x, y, 7 if x < 42 else 8)
-    # face: four greys, the light from the upper left
-    for y in range(32, 54):
-        for x in range(30, 51):
-            if in_face(x, y):
-                dx, dy = (x + 0.5 - cx) / rx, (y + 0.5 - cy) / ry
-                lit = 0.62 - dx * 0.55 - dy * 0.2
-                c = 15 if lit > 0.95 else 7 if lit > 0.05 else 8
-                px.set(x, y, c)
-    # hairline: swept from a middle parting
-    for x in range(31, 50):
-        top = cy - 9.5 + 3.2 - abs(x + 0.5 - cx) * 0.55 + (abs(x + 0.5 - cx) ** 2) * 0.08
-        for y in range(30, int(round(cy - 4 + (abs(x + 0.5 - cx) - 2) * 0.4))):
-            if in_face(x, y):
-                px.set(x, y, 8 if (x + y) % 5 else 0)
-    # brows, closed eyes (the lids), nose, mouth
-    for x in (35, 36, 37):
-        px.set(x, 40, 8)
-    for x in (43, 44, 45):
-        px.set(x, 40, 8)
-    for x, c in ((35, 8), (36, 0), (37, 0), (38, 8), (42, 8), (43, 0), (44, 0), (45, 8)):
-        px.set(x, 43, c)
-    px.set(36, 44, 15)
-    px.set(37, 44, 15)
-    px.set(41, 45, 8)
-    px.set(41, 46, 8)
-    px.set(40, 47, 8)
-    px.set(41, 47, 8)
-    for x in (38, 39, 40, 41, 42):
-        px.set(x, 49, 8)
-    px.set(39, 49, 0)
-    px.set(40, 49, 0)
-    px.set(39, 50, 15)
-    px.set(40, 50, 15)
-    px.set(34, 47, 15)
-    # the headset: a band over the hair and an earpiece
-    for k in range(200):
-        a = math.pi + k * math.pi / 200
-        x = cx + 10.5 * math.cos(a)
-        y = cy - 1 + 12.5 * math.sin(a)
-        px.set(int(round(x)), int(round(y)), 15 if x < cx else 7)
-    for y in range(39, 48):
-        for x in range(26, 34):
-            d = math.hypot(x - 29.5, (y - 43.5) * 1.1)
-            if d <= 3.8:
-                px.set(x, y, 15 if d < 1.2 else 7 if x < 30 else 8)
-    # the arm of the mouthpiece, down to the breastplate
-    px.line(31, 48, 36, 60, 8)
-    px.line(32, 48, 37, 60, 7)
-    # blouse with a high collar, a dark mantle over the shoulders
-    for y in range(58, 107):
-        half = min(26, 5 + (y - 58) * 1.35)
-        for x in range(int(cx - half), int(cx + half) + 1):
-            if not arch_inside(x, y + 0.5, 2.5):
+FACE = ramp([8, 7, 15])      # shade to lit: grey into white by ░▒▓ steps
+CLOTH = ramp([0, 8, 7])      # the mantle, black into grey
+
+
+def saint(cv):
+    """The figure, painted cell by cell over the halo: dark hair falling to
+    the shoulders under a headset band, the face lit from the upper left in
+    soft steps, eyes closed, a mouthpiece on its arm at her lips; a dark
+    mantle over a pale blouse, her right hand raised before her holding up
+    a plug, the left at her breast letting the cord run through it."""
+    cx = 40.5
+
+    def inside(x, r):
+        return arch_inside(x, 2 * r + 0.5, 2.5)
+
+    # hair: an oval round the head and a fall to the shoulders
+    for r in range(12, 31):
+        for x in range(28, 54):
+            dx, dy = (x + 0.5 - cx) / 10.5, (r + 0.5 - 20.5) / 7.5
+            fall = 18 <= r <= 30 and abs(x + 0.5 - cx) <= 10.0 - max(0, r - 26) * 0.8
+            if dx * dx + dy * dy <= 1 or fall:
+                v = 0.27 - dx * 0.18 - dy * 0.06
+                if (x * 3 + r) % 7 == 0:
+                    v += 0.1              # strands catching the light
+                cv.set(x, r, *ramp_pick(CLOTH, v))
+    # neck, in the shadow of the chin
+    for r in range(25, 29):
+        for x in range(38, 44):
+            cv.set(x, r, *ramp_pick(FACE, 0.45 - (x - 38) * 0.07 - (0.15 if r == 25 else 0)))
+    # the face
+    for r in range(16, 26):
+        for x in range(33, 49):
+            dx, dy = (x + 0.5 - cx) / 6.8, (r + 0.5 - 21.0) / 4.7
+            if dx * dx + dy * dy <= 1:
+                cv.set(x, r, *ramp_pick(FACE, 0.78 - dx * 0.42 - dy * 0.12))
+    # the parting and the hair over the brow
+    for x in range(34, 48):
+        top = 17 + (abs(x + 0.5 - cx) > 3.5) + (abs(x + 0.5 - cx) > 5.5)
+        for r in range(16, top):
+            cv.set(x, r, *ramp_pick(CLOTH, 0.5 - (x - cx) * 0.03))
+        cv.set(x, top, "▀", 8, 7)
+    cv.set(40, 16, "▐", 7, 0)
+    # brows, closed lids, the nose's shadow, the lips: laid on the face's
+    # mid grey so no feature leaves a black hole in the white
+    for x in (36, 37, 38, 43, 44, 45):
+        cv.set(x, 19, "▀", 8, 7)
+        if x in (37, 38, 43, 44):
+            cv.set(x, 20, "▄", 8, 7)
+    cv.set(42, 21, "▐", 8, 7)
+    cv.set(41, 22, "▄", 8, 7)
+    cv.set(42, 22, "▀", 8, 7)
+    for x in (40, 41, 42):
+        cv.set(x, 23, "▄", 4 if x != 42 else 8, 7)
+    cv.set(41, 24, "▀", 8, 7)
+    # the headset: a band over the hair, the earpiece, the arm to the lips
+    for k in range(120):
+        a = math.pi + k * math.pi / 120
+        x = int(round(cx - 0.5 + 10.2 * math.cos(a)))
+        r = int(round(20.5 + 7.4 * math.sin(a)))
+        cv.set(x, r, "▄" if k < 60 else "▄", 15 if x < 40 else 7, cv.get(x, r).bg)
+    for (x, r, ch, fg, bg) in ((29, 19, "▄", 7, 0), (30, 19, "▄", 15, 0), (31, 19, "▄", 7, 0),
+                               (29, 20, "█", 15, 0), (30, 20, "▓", 15, 7), (31, 20, "▌", 7, 0),
+                               (29, 21, "▀", 7, 0), (30, 21, "█", 7, 0), (31, 21, "▌", 8, 0)):
+        cv.set(x, r, ch, fg, bg)
+    for (x, r) in ((31, 22), (32, 22), (33, 23), (34, 23), (35, 23), (36, 24)):
+        cv.set(x, r, "▀" if r != 22 or x == 31 else "▄", 7, cv.get(x, r).bg)
+    cv.set(37, 24, "█", 8, 0)
+    cv.set(38, 24, "▌", 7, cv.get(38, 24).bg)
+    # the mantle over the shoulders, the blouse in the opening
+    for r in range(27, 54):
+        for x in range(15, 66):
+            if not inside(x, r):
                 continue
             d = abs(x + 0.5 - cx)
-            vee = 4 + (y - 58) * 0.22
-            fold = math.sin(x * 0.8 + y * 0.12) + math.sin(x * 0.31 - y * 0.17)
+            shoulder = min(24, 4 + (r - 27) * 3.4)
+            if d > shoulder:
+                continue
+            vee = 2.5 + (r - 27) * 0.32
+            if r < 29 and 37 <= x <= 44:
+                continue                   # the neck stays
             if d <= vee:
-                c = 15 if x < cx - 1 else 7
-                if fold > 1.5:
-                    c = 7 if c == 15 else 8
-            elif d <= vee + 1.2:
-                c = 7 if x < cx else 8
+                v = 0.8 - (x + 0.5 - cx) * 0.09 - (r - 27) * 0.004
+                cv.set(x, r, *ramp_pick(FACE, v))
             else:
-                c = 8
-                if fold > 1.2:
-                    c = 0
-                elif x < cx and fold < -1.3:
-                    c = 7
-            px.set(x, y, c)
-    for y in range(56, 60):
-        for x in range(35, 46):
-            px.set(x, y, 15 if x < 41 else 7)
-    for x in range(35, 46):
-        px.set(x, 60, 8)
-    # the breastplate transmitter: a horn on a strap
-    px.line(36, 61, 39, 67, 8)
-    px.line(44, 61, 41, 67, 8)
-    for y in range(64, 73):
-        for x in range(34, 47):
-            d = math.hypot(x - 40, (y - 68) * 1.2)
-            if d <= 5:
-                px.set(x, y, 0 if d < 2.5 else 8 if d < 3.6 else 15 if x < 40 else 7)
-    # buttons down the blouse
-    for y in range(80, 104, 6):
-        px.set(40, y, 8)
+                # round shoulders lit from the upper left, long folds down
+                v = 0.58 - (x + 0.5 - cx) / 24.0 * 0.3 - max(0, r - 31) * 0.011
+                # the round of each shoulder catching the light
+                v += max(0.0, 0.16 - abs(d - 13) * 0.02) * max(0.0, 1.0 - abs(r - 31) / 4.0)
+                for (fx, slope) in ((29, -0.22), (52, 0.22), (46, 0.05)):
+                    if abs(x - (fx + slope * (r - 31))) < 0.8 and r > 32:
+                        v -= 0.22
+                cv.set(x, r, *ramp_pick(CLOTH, v))
+            if abs(d - vee) < 0.6 and r >= 29:
+                cv.set(x, r, "▐" if x < cx else "▌", 8, cv.get(x, r).bg)
+    # (the raised hand is drawn in half blocks by raised_hand)
+    # the left hand, laid at her breast
+    for (x, r, ch, fg, bg) in ((44, 38, "▄", 7, 0), (45, 38, "▄", 15, 0), (46, 38, "▄", 7, 0),
+                               (43, 39, "▐", 7, 0), (44, 39, "█", 15, 0), (45, 39, "▓", 15, 7), (46, 39, "▓", 8, 7),
+                               (47, 39, "▌", 8, 0)):
+        cv.set(x, r, ch, fg, bg)
+
+
+RAISED_HAND = [          # her right hand raised, palm out, the plug in it
+    "....e....",
+    "....6....",
+    "....7....",
+    "..f.7.f..",
+    ".ff.7ff7.",
+    ".fff7ff7.",
+    ".fffff77.",
+    ".ffff777.",
+    "..fff77..",
+    "..fff77..",
+    "...f77...",
+    "...777...",
+    "..88888..",
+    ".8888880.",
+    ".7888880.",
+    "78888800.",
+    "7888880..",
+]
+
+
+def raised_hand(px, x0=25, y0=58):
+    for j, row in enumerate(RAISED_HAND):
+        for i, ch in enumerate(row):
+            if ch != ".":
+                px.set(x0 + i, y0 + j, int(ch, 16))
+
+
+def saint_cord(px):
+    """Her cord: from the plug in her raised hand down across the blouse,
+    through her left hand and out of the foot of the icon."""
+    pts = [(29, 75), (33, 78), (38, 79), (44, 80), (46, 82), (44, 88), (41, 96), (42, 104), (41, 110)]
+    for (xa, ya), (xb, yb) in zip(pts, pts[1:]):
+        n = int(max(abs(xb - xa), abs(yb - ya))) * 2 + 1
+        for k in range(n):
+            t = k / float(n)
+            x, y = int(round(xa + (xb - xa) * t)), int(round(ya + (yb - ya) * t))
+            if 79 <= y <= 81 and 44 <= x <= 47:
+                continue                  # under her fingers
+            px.set(x, y, 4)
+            px.set(x, y - 1, 12) if abs(xb - xa) > abs(yb - ya) else px.set(x - 1, y, 12)
 
 
 # ---------------------------------------------------------------- the cords
@@ -191,8 +229,8 @@ KEYS = [
     (70, [21, 33, 45, 57], True),
     (78, [21, 33, 45, 57], False),
     (99, [14, 30, 50, 66], True),
-    (125, [14, 30, 50, 66], True),
-    (150, [22, 32, 48, 58], False),
+    (125, [14, 30, 50, 64], True),
+    (150, [22, 32, 48, 55], False),
     (JACK_ROW, [31, 37, 43, 49], True),
     (JACK_ROW + 4, [31, 37, 43, 49], True),
 ]
@@ -382,7 +420,7 @@ def ceiling(cv):
 def room(cv):
     """A sash window onto the night: a sky with a moon over the roofs,
     and a calendar."""
-    wx0, wx1, wy0, wy1 = 1, 12, 137, 154
+    wx0, wx1, wy0, wy1 = 1, 23, 137, 155
     for r in range(wy0, wy1 + 1):
         for x in range(wx0, wx1 + 1):
             edge = r in (wy0, wy1) or x in (wx0, wx1)
@@ -397,26 +435,50 @@ def room(cv):
                 cv.set(x, r, "░" if k < 0.5 else "▒", 1 if k < 0.5 else 9, 0)
                 if k < 0.5 and h2(x, r, 80) < 0.1:
                     cv.set(x, r, "·", 15, 1)
-    # roofs across the bottom panes, a lit window in one of them
-    for x, top in ((2, 151), (3, 150), (4, 150), (5, 151), (7, 152), (8, 151), (9, 151), (10, 149), (11, 150)):
+    # roofs across the bottom panes, a chimney, lit windows in two of them
+    tops = [151, 150, 149, 149, 150, 151, 153, 153, 153, 153, 0, 152, 151, 150, 150, 150, 151, 152, 152, 152, 152, 152]
+    for x, top in zip(range(wx0 + 1, wx1), tops):
+        if x == (wx0 + wx1) // 2:
+            continue
         for r in range(top, wy1):
             cv.set(x, r, "█", 0, 0)
-        cv.set(x, top - 1, "▄", 8, 1)
+        cv.set(x, top - 1, "▄", 8, 1 if top - 1 < (wy0 + wy1) // 2 else 0)
+    cv.set(4, 148, "▄", 8, 0)
     cv.set(9, 152, "■", 14, 0)
-    cv.set(3, 140, "▄", 15, 1)
-    cv.set(4, 140, "▄", 7, 1)
-    for x in range(0, 14):
+    cv.set(17, 153, "■", 6, 0)
+    cv.set(19, 152, "■", 14, 0)
+    cv.set(4, 140, "▄", 15, 1)
+    cv.set(5, 140, "▄", 7, 1)
+    for x in range(0, 25):
         cv.set(x, wy1 + 1, "▀", 8, 0)
-    # the calendar
-    for r in range(139, 151):
-        for x in range(67, 79):
+    # the calendar: December 1991, the first on a Sunday, one day marked
+    x0, r0 = 60, 139
+    for r in range(r0, r0 + 10):
+        for x in range(x0, x0 + 20):
             cv.set(x, r, " ", 7, 7)
-    cv.text(67, 139, "▄▄▄▄▄▄▄▄▄▄▄▄", 4, 7)
-    cv.text(69, 140, "DEC 1991", 0, 7)
-    for k in range(5):
-        cv.text(68, 142 + k * 2, " · · · · · ", 0, 7)
-    cv.set(72, 146, "■", 4, 7)
-    cv.set(73, 138, "°", 7, 0)
+    cv.text(x0, r0, "▄" * 20, 4, 7)
+    cv.text(x0 + 6, r0 + 1, "DEC 1991", 0, 7)
+    for j, d in enumerate(("Mo", "Tu", "We", "Th", "Fr", "Sa", "Su")):
+        cv.text(x0 + 3 * j, r0 + 2, d, 4 if j == 6 else 1, 7)
+    for day in range(1, 32):
+        k = (day + 5) // 7
+        j = (day + 5) % 7
+        cv.text(x0 + 3 * j, r0 + 3 + k, "%2d" % day, 4 if j == 6 else 0, 7)
+    cv.text(x0 + 3 * 4, r0 + 5, "13", 15, 4)
+    cv.set(x0 + 10, r0 - 1, "°", 7, 0)
+
+
+def clamp(cv, r, x0, x1, label):
+    """A cable clamp across the cords: a steel bar bolted at each end."""
+    for x in range(x0, x1 + 1):
+        cv.set(x, r, "▄", 7, 0)
+        cv.set(x, r + 1, "▀", 8, 0)
+    cv.set(x0, r, "▄", 15, 0)
+    cv.set(x0 - 1, r, "☼", 15, 0)
+    cv.set(x1 + 1, r, "☼", 7, 0)
+    cv.text(x1 + 3, r, label, 0, 7)
+    cv.set(x1 + 2, r, "▐", 7, 0)
+    cv.set(x1 + 3 + len(label), r, "▌", 7, 0)
 
 
 def switchboard(cv):
@@ -552,13 +614,13 @@ def build():
     room(cv)
     # the cords over the scenery
     draw_cords(px)
-    # the saint's own cord from the plug down to the plate
-    for py in range(73, 110):
-        x = 41 + int(round(3.0 * math.sin((py - 73) / 7.0)))
-        px.set(x - 1, py, 12)
-        px.set(x, py, 4)
     knot(px, 3, 152, 4, 4, side=-1)
     compose(cv, px)
+    saint(cv)
+    own = Pixels(110)
+    raised_hand(own)
+    saint_cord(own)
+    compose(cv, own)
     # plate under the icon
     plate = "  NUMBER, PLEASE  "
     x = cv.ctext(54, plate, 0, 7)
@@ -600,6 +662,12 @@ def build():
     tag(cv, int(cord_x(0, 84)) + 3, 84, "TRUNK 7")
     tag(cv, int(cord_x(3, 92)) + 3, 92, "DO NOT UNPLUG")
     tag(cv, int(cord_x(1, 146)) - 12, 146, "NODE 1")
+    clamp(cv, 88, 16, 62, "RISER 2")
+    # the junction block by the desk the cords pass through last
+    jx = [cord_x(i, 158) for i in range(4)]
+    chrome_box(cv, int(min(jx)) - 6, 157, int(max(jx)) + 6, 161, "JUNCTION  B", [(3, "pos 9  ·  line 4", 8)])
+    terminals(cv, 156, [cord_x(i, 156) for i in range(4)])
+    terminals(cv, 162, [cord_x(i, 162) for i in range(4)])
     modem(cv)
     # keep the last row clear
     for x in range(80):

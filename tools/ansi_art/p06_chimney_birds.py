@@ -1,7 +1,7 @@
 """Item 06: "Chimney Birds" by Nocturne (Pewter).
 
 Rooftops at three in the morning: smoke leaning out of the chimneys in ▒ and ░,
-a flock of small birds leaving the moon behind, stars set in · and °.  Only
+four birds leaving the moon behind, stars set in · and °.  Only
 blue, magenta and dark grey.
 """
 import math
@@ -13,13 +13,22 @@ H = 84
 MOON = (57, 15, 12.0, 6.2)      # centre column, centre row, radii
 
 
+# bands of cloud over the town: row, first column, last column
+CLOUDS = [(28, 3, 24), (29, 8, 31), (33, 40, 70), (34, 48, 77), (38, 0, 14), (31, 62, 79)]
+
+
 def sky(cv):
     for r in range(0, 60):
         for x in range(80):
             glow = max(0.0, (r - 22) / 30.0)
             n = h2(x, r, 1)
-            if r > 26 and r % 3 == 0 and glow > 0.1 and (x + r * 7) % 23 < 9:
-                cv.set(x, r, "─", 1, 0)     # thin haze lying over the town
+            band = [b for b in CLOUDS if b[0] == r and b[1] <= x <= b[2]]
+            if band:
+                # long thin cloud lying over the town, fraying at its ends
+                b = band[0]
+                edge = min(x - b[1], b[2] - x)
+                if edge > 2 or smooth_noise(x, r, 7, 2.0) > 0.45:
+                    cv.set(x, r, "░", 1, 0)
             elif n < 0.008:
                 cv.set(x, r, "°", 13 if n < 0.002 else 9, 0)
             elif n < 0.028:
@@ -61,23 +70,31 @@ def moon(cv):
 
 # the moon's seas: centre column, centre row, radii (placed by hand)
 SEAS = [(53.5, 13.0, 3.2, 1.4), (60.0, 16.5, 2.6, 1.3), (55.5, 18.2, 1.6, 0.8)]
-BIRD_SHAPES = [("▀▄ ▄▀", "  ▀  "), ("▄   ▄", " ▀▄▀ "), ("▀▄▄▀", "    "), ("▄▀▀▄", "    ")]
+# four birds in half-block pixels, each caught at a different beat of
+# its wings: raised, spread level, pulled down, and gliding bent like a gull
+BIRDS = {
+    # wings raised high at the top of the beat
+    "up": ["##.........##", ".##.......##.", "..##.....##..", "...###.###...", ".....###.....",
+           "......#......"],
+    # wings pulled down, the tips curling under
+    "down": [".....###.....", "..#########..", ".###..#..###.", "##.........##", "#...........#"],
+    # wings spread, bent at the wrist, gliding
+    "spread": ["###.........###", ".####.....####.", "...####.####...", "......###......", ".......#......."],
+    # far off, wings half up
+    "far": ["#...#", ".#.#.", "..#.."],
+}
 
 
 def birds(cv):
-    """The flock has just left the moon behind: strung out to the left of
-    it and climbing, the nearest biggest, the stragglers small specks."""
-    flock = [(38, 11, 0), (33, 8, 1), (29, 12, 2), (24, 9, 3), (20, 13, 0), (16, 7, 1), (12, 11, 2),
-             (41, 16, 3), (36, 15, 1), (9, 6, 2), (27, 5, 0), (4, 10, 3)]
-    for (x, r, kind) in flock:
-        for line_no, line in enumerate(BIRD_SHAPES[kind]):
-            for i, ch in enumerate(line):
-                if ch == " ":
-                    continue
-                cell = cv.get(x + i, r + line_no)
-                if cell.fg == 13 or cell.fg == 5:
-                    continue
-                cv.set(x + i, r + line_no, ch, 8 if x > 14 else 1, 0)
+    """The flock has just left the moon behind: four birds strung out to
+    the left of it and climbing, the nearest lowest and lightest."""
+    px = Pixels(2 * 20)
+    for (x, y, kind, c) in ((30, 23, "down", 8), (15, 12, "up", 8), (3, 25, "spread", 1), (31, 6, "far", 1)):
+        for j, row in enumerate(BIRDS[kind]):
+            for i, m in enumerate(row):
+                if m == "#":
+                    px.set(x + i, y + j, c)
+    compose(cv, px)
 
 
 # houses: x0, x1, eave row, ridge row, wall colour
@@ -88,12 +105,22 @@ HOUSES = [
 CHIMNEYS = [(8, 39, 0), (33, 35, 1), (50, 41, 2), (71, 34, 3), (18, 51, 4), (47, 47, 5), (68, 52, 6)]
 
 
-def house(cv, x0, x1, eave, ridge, wall):
+def house(cv, x0, x1, eave, ridge, wall, back=False):
+    """The back row's walls are ░, dimmer than the ▓ of the near row, so
+    each house stands apart; every eave is a bright board under its roof."""
     depth = eave - ridge
+    lit = 13 if wall == 5 else 9
     for r in range(eave, H - 1):
         for x in range(max(0, x0), min(80, x1 + 1)):
             if r == eave:
-                cv.set(x, r, "▀", 8, wall)
+                cv.set(x, r, "▀", lit if x > x0 + 2 else 8, 0 if back else wall)
+            elif back:
+                # the back row's walls in shadow: ░ with a string course
+                # at every floor, so they read as brick and not as cloth
+                if (r - eave) % 5 == 4:
+                    cv.set(x, r, "▄", 8, 0)
+                else:
+                    cv.set(x, r, "░", wall, 0)
             else:
                 cv.set(x, r, "▓", wall, 0)
     # the roof, hipped: narrower a cell a row toward the ridge, so it stands
@@ -112,7 +139,7 @@ def house(cv, x0, x1, eave, ridge, wall):
                 cv.set(x, r, "▄", 8, 0)
                 continue
             if x == hi:
-                cv.set(x, r, "▄", 5 if x > 40 else 8, 0)
+                cv.set(x, r, "▄", 13 if x > 40 else 5, 0)
                 continue
             pos = x - x0 + (k % 2) * (w // 2 + 1)
             slate = pos // w
@@ -123,7 +150,7 @@ def house(cv, x0, x1, eave, ridge, wall):
             towards = (x - 20) / 60.0 - k / 30.0
             if n < 0.02:
                 cv.set(x, r, "▄", 8, 0)                     # a slipped slate
-            elif n < towards * 0.5:
+            elif n < towards * 0.5 and not back:
                 cv.set(x, r, "▀", 5, 0)
             elif n < 0.2:
                 cv.set(x, r, "▀", 1, 0)
@@ -185,25 +212,36 @@ def chimney(cv, x, top, seed):
     cv.text(x + 3, top - 2, "▄", 8, 0)
     # smoke going up, then leaning away with the wind, opening out and
     # thinning to nothing: ▒ only just above the pot, then ░, fewer cells
-    # the higher it gets
-    for k in range(0, 30):
+    # the higher it gets.  The middle chimney's trail is caught by a gust:
+    # it bends back on itself, breaks into puffs and is gone well below
+    # the moon.
+    mx, mr, rx, ry = MOON
+    middle = seed == 1
+    for k in range(0, 20 if middle else 30):
+        if middle and k in (11, 12, 16, 17):
+            continue
         r = top - 3 - k * (0.9 if k < 4 else 0.5)
         if r < 0:
             break
-        lean = 0 if k < 4 else (k - 4) * 0.8
+        if middle:
+            lean = 0 if k < 4 else (k - 4) * 0.8 if k < 9 else 4.0 - (k - 9) * 0.9
+        else:
+            lean = 0 if k < 4 else (k - 4) * 0.8
         xc = x + 2 + lean + 1.2 * math.sin(k * 0.3 + seed)
         width = 0.8 + k * 0.2
         for xx in range(int(xc - width), int(xc + width) + 1):
             if not (0 <= xx < 80):
                 continue
+            if ((xx + 0.5 - mx) / (rx + 4)) ** 2 + ((int(r) + 0.5 - mr) / (ry + 3)) ** 2 <= 1.0:
+                continue                    # smoke never reaches the moon
             edge = abs(xx + 0.5 - xc) / max(width, 0.5)
-            thin = k / 30.0 + edge * 0.5 + smooth_noise(xx, r * 2, seed + 40, 2.0) * 0.5
+            thin = k / (20.0 if middle else 30.0) + edge * 0.5 + smooth_noise(xx, r * 2, seed + 40, 2.0) * 0.5
             if thin > 0.95:
                 continue
             cell = cv.get(xx, int(r))
             if cell.fg == 13 or cell.ch in "▀▄" and cell.fg != 8:
                 continue
-            c = 8 if k < 18 else 5
+            c = 8 if k < (10 if middle else 18) else 5
             cv.set(xx, int(r), "▒" if k < 5 and edge < 0.5 else "░", c, 0)
 
 
@@ -221,7 +259,7 @@ def build():
     sky(cv)
     moon(cv)
     for hs in HOUSES[:4]:
-        house(cv, *hs)
+        house(cv, *hs, back=True)
     for (x, top, seed) in CHIMNEYS[:4]:
         chimney(cv, x, top, seed)
     for hs in HOUSES[4:]:

@@ -35,7 +35,6 @@ def window(cv):
             cv.set(x, r, " " if v < 0.45 else "░" if v < 0.8 else "▒", 15, 7)
     # the sea far out, a thin line
     for x in range(x0 + 1, x1):
-        cv.set(x, 13, "▄", 3, 7 % 8 if False else 0)
         cv.set(x, 13, "▀", 7, 3)
     mudflats(cv, x0, x1, y1)
     # a boat lying over on the mud
@@ -47,89 +46,96 @@ def window(cv):
     cv.set(x0 + 20, 16, "/", 8, 0)
     for (x, r) in ((x0 + 6, 7), (x0 + 9, 6), (x0 + 25, 8)):
         cv.set(x, r, "v", 8, cv.get(x, r).bg)
-    # frame and bars: painted wood
+    # frame and bars: white gloss paint, lit from the left, so the frame
+    # stands clear of the mud behind it
+    mid = (x0 + x1) // 2
     for r in range(y0, y1 + 1):
-        for x in (x0, x1, (x0 + x1) // 2):
-            cv.set(x, r, "█" if x != (x0 + x1) // 2 else "▓", 6, 0)
+        cv.set(x0, r, "█", 15, 0)
+        cv.set(x1, r, "▐", 7, 0)
+        cv.set(mid, r, "▌", 15, 7)
     for x in range(x0, x1 + 1):
-        cv.set(x, y0, "▄", 6, 0)
-        cv.set(x, 16, "▀", 6, cv.get(x, 16).bg) if x0 < x < x1 else None
-        cv.set(x, y1, "█", 6, 0)
+        cv.set(x, y0, "▄", 15 if x < x1 else 7, 0)
+        if x0 < x < x1 and x != mid:
+            cv.set(x, 16, "▀", 7, cv.get(x, 16).bg)
+        cv.set(x, y1, "█", 7 if x > x0 else 15, 0)
     for x in range(x0 - 2, x1 + 3):
-        cv.set(x, y1 + 1, "▀", 7, 0)
+        cv.set(x, y1 + 1, "▀", 15, 7)
         cv.set(x, y1 + 2, "▀", 8, 0)
-    # a pot of herbs on the sill
-    cv.text(x0 + 3, y1 - 2, "▄▀▄", 2, 0)
-    cv.text(x0 + 2, y1 - 1, "▀▄█▄▀", 2, 0)
-    cv.text(x0 + 3, y1, "▐█▌", 4, 0)
+    # a pot of herbs on the sill: leaves on thin stems, each lit on top
+    # and shadowed underneath, in half blocks
+    px = Pixels(2 * (y1 + 1))
+    base = (x0 + 4, 2 * y1)
+    leaves = [(x0 + 1.5, 2 * y1 - 7, 2.6, 1.3), (x0 + 7.5, 2 * y1 - 8, 2.6, 1.3), (x0 + 4.5, 2 * y1 - 12, 1.4, 2.2),
+              (x0 + 0.5, 2 * y1 - 2, 2.2, 1.1), (x0 + 8.5, 2 * y1 - 3, 2.2, 1.1)]
+    for (lx, ly, rx, ry) in leaves:
+        px.line(base[0], base[1], lx, ly, 2)
+    for (lx, ly, rx, ry) in leaves:
+        for y in range(int(ly - ry) - 1, int(ly + ry) + 2):
+            for x in range(int(lx - rx) - 1, int(lx + rx) + 2):
+                if ((x - lx) / rx) ** 2 + ((y - ly) / ry) ** 2 <= 1.0:
+                    px.set(x, y, 10 if y <= ly else 2)
+    compose(cv, px)
+    cv.text(x0 + 2, y1, "▀███▀", 4, 0)
+    cv.set(x0 + 2, y1, "▀", 12, 7)
+    cv.set(x0 + 6, y1, "▀", 4, 7)
+    for x in range(x0 + 3, x0 + 6):
+        cv.set(x, y1, "█", 4 if x > x0 + 3 else 12, 0)
 
 
-# pools left standing on the flats: centre x, centre pixel row, half width, half height
-POOLS = [(50, 36, 4.5, 0.8), (71, 40, 5.0, 1.0), (51, 47, 6.0, 1.5), (72, 53, 4.0, 1.4), (67, 31, 4.0, 0.6),
-         (48, 30, 3.0, 0.6), (75, 45, 3.0, 0.9)]
-# withies marking the channel: column, foot pixel row, height
-WITHIES = [(58, 33, 2), (63, 40, 3), (55, 48, 4)]
-# streaks of wet shine along the horizon: pixel row below the sea line -> column spans
-FAR_SHINE = {0: [(45, 52), (58, 70)], 1: [(64, 66)], 2: [(47, 49), (53, 60), (71, 76)], 4: [(45, 47), (66, 72)]}
-# patches of open mud with ripple marks: centre x, centre pixel row, half width, half height
-RIPPLE_FIELDS = [(70, 46, 5.0, 3.5), (47, 41, 3.5, 2.5), (64, 56, 6.0, 3.0), (47, 55, 4.0, 2.5)]
+# pools left standing on the flats: centre column, centre row, half width, half height
+POOLS = [(50, 18.2, 5.5, 0.9), (70, 20.2, 6.0, 1.1), (52, 24.0, 7.0, 1.4), (71, 26.5, 5.0, 1.2),
+         (66, 15.6, 4.0, 0.6), (47, 15.4, 2.5, 0.5)]
+# withies marking the channel: column, foot row, height
+WITHIES = [(58, 16, 1), (63, 20, 2), (56, 24, 2)]
 
 
-def channel_x(y):
+def channel_x(r):
     """The middle of the channel that winds out from under the window to the sea."""
-    return 61 + 6 * math.sin((y - 28) * 0.19) - (y - 28) * 0.15
+    return 61 + 5 * math.sin((r - 14) * 0.4) - (r - 14) * 0.3
 
 
 def mudflats(cv, x0, x1, y1):
-    """The flats at low water, drawn in pixels: one channel winding out to
-    the sea, narrowing with distance, and pools standing in the mud, all
-    holding the grey sky; the mud in brown ridged with ripple marks that
-    close up toward the horizon; a wet shine along every bank's lip and the
-    bank mirrored darker in the water under it; withies down the channel,
-    each with its reflection."""
-    px = Pixels(2 * (y1 + 1))
-    top, bottom = 28, 2 * y1 - 1
+    """The flats at low water: brown and grey mud in shade, finer toward the
+    sea, a channel winding out and pools lying in it as flat ovals, each
+    holding a little of the sky in light cyan at its heart, their tops and
+    bottoms rounded off in half blocks."""
 
-    def water(x, y):
-        near = (y - top) / float(bottom - top)
-        half = 0.5 + near * 2.2
-        if abs(x + 0.5 - channel_x(y)) <= half:
-            return True
-        return any(((x + 0.5 - cx) / rx) ** 2 + ((y + 0.5 - cy) / ry) ** 2 <= 1.0 for (cx, cy, rx, ry) in POOLS)
+    def wet(x, y):
+        """How deep into water the point (x, y) lies: under 1 is water."""
+        d = 9.0
+        for (cx, cy, rx, ry) in POOLS:
+            d = min(d, ((x + 0.5 - cx) / rx) ** 2 + ((y - cy) / ry) ** 2)
+        near = (y - 14) / float(y1 - 14)
+        half = 0.5 + near * 1.8
+        dc = abs(x + 0.5 - channel_x(y)) / half
+        return min(d, dc * dc)
 
-    for y in range(top, bottom + 1):
-        near = (y - top) / float(bottom - top)
+    for r in range(14, y1):
+        near = (r - 14) / float(y1 - 14)
         for x in range(x0 + 1, x1):
-            if water(x, y):
-                if not water(x, y - 1):
-                    c = 8                       # the bank above, mirrored dark
-                elif not water(x, y + 1) and (x + y) % 3:
-                    c = 15                      # the far edge catching the sky
-                else:
-                    c = 7
-            elif water(x, y + 1):
-                c = 7                           # the wet lip of the bank
-            elif water(x, y + 2) and near > 0.3:
-                c = 8                           # the bank's slope down to it
-            elif near < 0.18:
-                # far off the flats are sheets of wet shine and grey mud,
-                # lying in long streaks along the horizon
-                streak = FAR_SHINE.get(y - top)
-                c = 7 if streak and any(a <= x <= b for (a, b) in streak) else 8 if (y - top) % 2 else 6
+            top, bot, mid = wet(x, r + 0.25), wet(x, r + 0.75), wet(x, r + 0.5)
+            swell = math.sin(x * 0.21 + r * 0.9) + math.sin(x * 0.07 - r * 0.5)
+            if near < 0.2:
+                mud = ("▒", 8, 6) if swell > -0.2 else ("░", 8, 6)
+            elif swell > 0.9:
+                mud = ("▓", 6, 0)
+            elif swell > -0.6:
+                mud = ("▒", 8, 6)
             else:
-                c = 6
-                for (fx, fy, frx, fry) in RIPPLE_FIELDS:
-                    if ((x - fx) / frx) ** 2 + ((y - fy) / fry) ** 2 <= 1.0:
-                        if (y + int(round(math.sin(x * 0.8 + fy) * 0.8))) % 3 == 0:
-                            c = 8               # ripple marks, wavy, in the open mud
-            px.set(x, y, c)
+                mud = ("░", 8, 6)
+            if mid <= 0.35:
+                cv.set(x, r, "░", 11, 3)        # sky held in the water
+            elif top <= 1.0 and bot <= 1.0:
+                cv.set(x, r, "▒", 11, 3) if mid <= 0.7 else cv.set(x, r, "▓", 3, 6)
+            elif top <= 1.0:
+                cv.set(x, r, "▀", 3, 6)         # the pool's lower rim
+            elif bot <= 1.0:
+                cv.set(x, r, "▄", 3, 6)         # its upper rim, the bank's wet lip
+            else:
+                cv.set(x, r, *mud)
     for (wx, foot, h) in WITHIES:
-        for y in range(foot - h, foot + 1):
-            px.set(wx, y, 0)
-        for y in range(foot + 1, foot + h // 2 + 2):
-            if water(wx, y):
-                px.set(wx, y, 8)
-    compose(cv, px)
+        for r in range(foot - h, foot + 1):
+            cv.set(wx, r, "│", 0, cv.get(wx, r).bg)
 
 
 def clock(cv):
@@ -149,31 +155,35 @@ def clock(cv):
                     px.set(x, y, 3 if (x - cx) - (y - cy) > 0 else 11)
                 else:
                     px.set(x, y, 1)
-    # numerals: HIGH on top, LOW below, hours 1-5 either side
+    # numerals: HIGH on top, LOW below; round each side the hours still to
+    # run count down, 5 4 3 2 1 to LOW on the right and to HIGH on the left
     font3_draw(px, cx - font3_width("HIGH") // 2, cy - 10, "HIGH", 15)
-    font3_draw(px, cx - font3_width("LOW") // 2 + 1, cy + 6, "LOW", 15)
+    font3_draw(px, cx - font3_width("LOW") // 2 + 1, cy + 7, "LOW", 15)
     for k in range(1, 6):
         a = math.radians(-90 + k * 30)
         for side in (1, -1):
             x = cx + side * (R - 4.5) * math.cos(a)
             y = cy + (R - 4.5) * math.sin(a)
-            font3_draw(px, int(round(x - 1)), int(round(y - 2)), str(k), 11)
+            font3_draw(px, int(round(x - 1)), int(round(y - 2)), str(6 - k if side > 0 else k), 11)
     # the tick marks between
     for k in range(60):
         a = math.radians(k * 6)
         if k % 5 == 0:
             continue
         px.set(int(round(cx + (R - 1.8) * math.cos(a))), int(round(cy + (R - 1.8) * math.sin(a))), 3)
-    # the hand, pointing at LOW, and its tail
-    for y in range(cy - 5, cy + 6):
-        px.set(cx, y, 15 if y > cy else 7)
-        if y > cy + 3:
-            px.set(cx - 1, y, 7)
-    px.set(cx - 1, cy - 5, 7)
-    px.set(cx + 1, cy - 5, 7)
+    # the hand: a broad arrowhead down on LOW, a short tail up toward HIGH
+    for y in range(cy - 4, cy):
+        px.set(cx, y, 7)
+    px.set(cx - 1, cy - 4, 7)
+    px.set(cx + 1, cy - 4, 7)
+    for y in range(cy + 1, cy + 5):
+        px.set(cx, y, 14)
+    for (y, half) in ((cy + 4, 2), (cy + 5, 1), (cy + 6, 0)):
+        for x in range(cx - half, cx + half + 1):
+            px.set(x, y, 14)
     for y in range(cy - 1, cy + 2):
         for x in range(cx - 1, cx + 2):
-            px.set(x, y, 14 if (x, y) == (cx, cy) else 6)
+            px.set(x, y, 15 if (x, y) == (cx, cy) else 6)
     compose(cv, px)
 
 
@@ -186,13 +196,19 @@ def table(cv):
         for x in range(80):
             grain = math.sin(x * 0.13 + r * 0.7 + math.sin(x * 0.04) * 2)
             cv.set(x, r, "▓" if grain > 0.3 else "▒", 6, 0)
-    # a cup of tea, steam going up
-    cv.text(12, 34, "░", 8, 0)
-    cv.text(13, 35, "░", 8, 0)
-    cv.text(12, 36, "▄▄▄▄▄", 7, 0)
-    cv.text(12, 37, "█████", 15, 0)
-    cv.text(17, 37, "▄", 7, 0)
-    cv.text(17, 36, "▄", 7, 0)
+    # a mug of tea, its handle a loop on the right, steam curling up
+    for (x, r, c) in ((14, 34, 7), (13, 33, 7), (13, 32, 8), (14, 31, 8), (15, 30, 8)):
+        cv.set(x, r, "░", c, 0)
+    cv.text(12, 35, "▄▄▄▄▄", 6, 0)
+    cv.set(12, 35, "▄", 15, 0)
+    cv.set(16, 35, "▄", 15, 0)
+    cv.text(12, 36, "█████", 15, 0)
+    cv.text(12, 37, "████", 15, 0)
+    cv.set(16, 37, "█", 7, 0)
+    cv.set(17, 36, "▀", 15, 0)
+    cv.set(18, 36, "▌", 15, 0)
+    cv.set(17, 37, "▄", 15, 0)
+    cv.set(18, 37, "▌", 15, 0)
     cv.text(11, 38, "▄▀▀▀▀▀▄", 7, 6)
     # the tide table, folded open
     for r in range(41, 47):
@@ -213,18 +229,23 @@ def table(cv):
 
 def calendar(cv):
     """A calendar from the chandler's on the wall under the clock, a nail
-    at its top, one day ringed for the spring tide."""
-    x0, r0 = 26, 27
-    cv.set(x0 + 6, r0 - 1, "·", 7, 0)
-    cv.text(x0, r0, "NOVEMBER  '96", 15, 4)
-    rows = ["M T W T F S S", "        1 2 3", "4 5 6 7 8 9 .", ". . . . . . .", ". . . . . . ."]
-    for k, line in enumerate(rows):
-        cv.text(x0, r0 + 1 + k, " " * 13, 0, 7)
-        for j, ch in enumerate(line):
-            if ch != " ":
-                cv.set(x0 + j, r0 + 1 + k, ch, 8 if k else 1, 7)
-    cv.set(x0 + 8, r0 + 4, "o", 4, 7)
-    cv.text(x0, r0 + 6, "▀" * 13, 8, 0)
+    at its top, the spring tide after the new moon ringed in red."""
+    x0, r0 = 23, 27
+    cv.set(x0 + 10, r0 - 1, "·", 7, 0)
+    cv.text(x0, r0, " " * 20, 15, 4)
+    cv.text(x0 + 3, r0, "NOVEMBER   '93", 15, 4)
+    cv.text(x0, r0 + 1, " " * 20, 0, 7)
+    for j, d in enumerate(("Mo", "Tu", "We", "Th", "Fr", "Sa", "Su")):
+        cv.text(x0 + 3 * j, r0 + 1, d, 4 if j == 6 else 1, 7)
+    # 1 November 1993 fell on a Monday
+    for k in range(5):
+        cv.text(x0, r0 + 2 + k, " " * 20, 0, 7)
+        for j in range(7):
+            day = 7 * k + j + 1
+            if day <= 30:
+                cv.text(x0 + 3 * j, r0 + 2 + k, "%2d" % day, 4 if j == 6 else 0, 7)
+    cv.text(x0 + 3 * 0 - 0, r0 + 4, "15", 15, 4)
+    cv.text(x0, r0 + 7, "▀" * 20, 8, 0)
 
 
 def build():
