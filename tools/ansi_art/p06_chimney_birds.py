@@ -75,11 +75,13 @@ SEAS = [(53.5, 13.0, 3.2, 1.4), (60.0, 16.5, 2.6, 1.3), (55.5, 18.2, 1.6, 0.8)]
 BIRDS = {
     # wings raised high at the top of the beat: broad at the shoulder,
     # the primaries narrowing to the tips
-    "up": ["#...........#", "##.........##", ".##.......##.", ".###.....###.", "..####.####..",
-           "....#####....", ".....###.....", "......#......"],
-    # on the downstroke: the arm level, the hands swept down past the body
-    "down": ["....#####....", "..#########..", ".####.#.####.", "###...#...###", "##....#....##",
-             "#...........#"],
+    "up": ["#.#...........#.#", ".##...........##.", ".###.........###.", "..###.......###..",
+           "...###..#..###...", "....#########....", "......#####......", ".......###.......",
+           "........#........"],
+    # on the downstroke: each wing an arch from the shoulder, the hand
+    # and its primaries swept down below the body
+    "down": ["...###.....###...", ".######.#.######.", "###...#####...###", "##.....###.....##",
+             "#...............#", "#...............#"],
     # gliding like a gull, bent at the wrist, the tips drooping
     "spread": ["..###.........###..", ".#####.......#####.", "##...####.####...##", "#.......###.......#",
                "........###........", ".........#........."],
@@ -92,7 +94,7 @@ def birds(cv):
     """The flock has just left the moon behind: four birds strung out to
     the left of it and climbing, the nearest lowest and lightest."""
     px = Pixels(2 * 20)
-    for (x, y, kind, c) in ((30, 23, "down", 8), (15, 12, "up", 8), (3, 25, "spread", 1), (31, 6, "far", 1)):
+    for (x, y, kind, c) in ((26, 23, "down", 8), (14, 11, "up", 8), (3, 25, "spread", 1), (31, 6, "far", 1)):
         for j, row in enumerate(BIRDS[kind]):
             for i, m in enumerate(row):
                 if m == "#":
