@@ -118,15 +118,15 @@ def house(cv, x0, x1, eave, ridge, wall, back=False):
     each plane one flat colour in courses, a shade cell only on the hips."""
     depth = eave - ridge
     lit = 13 if wall == 5 else 9
-    face = wall if not back else (1 if wall == 5 else 8)
+    face = wall if not back else 8
     for r in range(eave, H - 1):
         for x in range(max(0, x0), min(80, x1 + 1)):
             if r == eave:
                 cv.set(x, r, "▀", lit if x > x0 + 2 else 8, 0 if back else wall)
             elif r == eave + 1:
                 cv.set(x, r, "▄", face, 0)              # the shadow under the eave
-            elif back and (r - eave) % 5 == 4:
-                cv.set(x, r, "▄", 8, 0)                 # a string course at each floor
+            elif back:
+                cv.set(x, r, "▄" if (r - eave) % 5 == 4 else " ", 1, 0)   # in deep shadow, a string course
             elif x - x0 == 0:
                 cv.set(x, r, "▒", face, 0)              # the wall turning away
             elif x - x0 == 1:
@@ -141,17 +141,17 @@ def house(cv, x0, x1, eave, ridge, wall, back=False):
         hip_r = x1 - int(depth * 0.7)
         for x in range(max(0, lo), min(80, hi + 1)):
             if x == lo:
-                cv.set(x, r, "▄", 8, 0)
+                cv.set(x, r, "▐", 1, 0)
             elif x == hi:
-                cv.set(x, r, "▄", 13 if back else 5, 0)
+                cv.set(x, r, "▌", 5, 0)
             elif x < hip_l:
-                cv.set(x, r, "▀", 1, 0)                 # far hip, in shadow
+                cv.set(x, r, "█", 1, 0)                 # far hip, in shadow
             elif x == hip_l:
                 cv.set(x, r, "▐", 8, 1)                 # the hip line
             elif x > hip_r + 1:
-                cv.set(x, r, "▀", 5, 0)                 # moonward hip, lit
+                cv.set(x, r, "█", 5, 0)                 # moonward hip, lit
             elif x == hip_r + 1:
-                cv.set(x, r, "▐", 5, 0)
+                cv.set(x, r, "▌", 8, 5)
             else:
                 cv.set(x, r, "▀", 8, 0)                 # the front plane, slate courses
     # the ridge tiles, rounded, the moonward end lit
