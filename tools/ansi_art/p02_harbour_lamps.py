@@ -77,9 +77,11 @@ def town(ink):
     for x in range(80):
         top = int(29 - 8 * math.exp(-((x - 32) / 17.0) ** 2) + 1.2 * math.sin(x * 0.21))
         for y in range(0, top):
-            if y < 12:
+            if y < 17:
                 continue
-            ink.set(x, y, ("░", 1, 0) if y < 20 else ("▒", 1, 0) if y < 26 else ("▓", 1, 0))
+            # black overhead, solid blue at the horizon, three short steps
+            # of shade between
+            ink.set(x, y, ("░", 1, 0) if y < 20 else ("▒", 1, 0) if y < 23 else ("▓", 1, 0) if y < 26 else 1)
         for y in range(top, FAR_QUAY):
             ink.set(x, y, 0)
         ink.set(x, top, 8)
