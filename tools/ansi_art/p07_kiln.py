@@ -76,7 +76,7 @@ def sky(cv):
     for x in range(32, 48):
         cv.set(x, 17, "▄", 8, 0)
         cv.set(x, 18, "▀", 4, 0)
-    # the plume: smoke in ragged billows, lit red from below as it leaves
+    # the plume: smoke in billows, lit red from below as it leaves
     # the chimney, grey and thinning to nothing as it climbs and drifts
     for r in range(0, 17):
         up = (16 - r) / 16.0
@@ -87,23 +87,27 @@ def sky(cv):
             if d > 1.3:
                 continue
             puff = smooth_noise(x * 0.9 + r * 1.7, r * 1.4, 41, 3.0)
-            v = (1.0 - d) * (1.0 - up * 0.55) + (puff - 0.5) * 0.9
-            v += (bayer(x, r) - 0.5) * 0.15
-            low = up < 0.25
-            if low and h2(x, r, 43) < 0.2 + d * 0.4:
-                continue                     # a torn edge: the smoke comes in wisps
-            if v > 0.62:
-                cv.set(x, r, *(("▒", 12, 0) if low and puff > 0.5 else ("▒", 4, 0) if low else ("▓", 8, 0)))
-            elif v > 0.42:
-                cv.set(x, r, *(("░", 12, 0) if low and puff > 0.55 else ("▒", 4, 0) if low else ("▒", 8, 0)))
+            v = (1.0 - d) * (1.0 - up * 0.55) + (puff - 0.5) * 0.5
+            low = up < 0.13
+            # a solid body of smoke, its edges stepping out through the
+            # shades; red where the fire lights it from below
+            core, rim = (12, 4) if low else (8, 8)
+            if low and v > 0.7:
+                cv.set(x, r, "▒", core, rim)   # the underside lit by the fire
+                continue
+            if v > 0.6:
+                cv.set(x, r, "█", rim if not low or v < 0.75 else core, 0)
+            elif v > 0.48:
+                cv.set(x, r, "▓", rim, 0)
+            elif v > 0.36:
+                cv.set(x, r, "▒", rim, 0)
             elif v > 0.24:
-                cv.set(x, r, "░", 4 if low else 8, 0)
-            elif v > 0.12 and h2(x, r, 42) < 0.5:
-                cv.set(x, r, "░", 8, 0)
+                cv.set(x, r, "░", rim, 0)
     for k in range(26):
         x = int(32 + h2(k, 1, 4) * 26 + (16 - h2(k, 2, 4) * 16) * 0.4)
         r = int(h2(k, 3, 4) * 16)
-        cv.set(x, r, "∙" if k % 3 else "·", 14 if k % 4 else 15, 0)
+        if cv.get(x, r).ch in " ░":         # sparks show only where the smoke is thin
+            cv.set(x, r, "∙" if k % 3 else "·", 14 if k % 4 else 15, 0)
 
 
 def body(cv):
