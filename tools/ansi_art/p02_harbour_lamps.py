@@ -6,13 +6,13 @@ the crane and the far quay with its three lamps; then the harbour opens:
 the quay wall comes down the left side the whole way, nearer and wider,
 with a lamp on it every two screens, and every lamp lays its light on the
 flagstones and one column of reflection on the water straight below it,
-gold stubs that narrow and go brown.  The swell runs in bands, a blue
-crest row over a dark grey trough row, closer together far off; it comes
-in sets, so the crests rise to light blue and lull to nothing across the
-harbour, and near a lamp they take its light, gold and then brown.
+gold stubs that narrow and go brown.  The swell is laid in perspective:
+short blue dashes packed close far off, longer crests further apart
+nearer, long calm lines lit light blue along the middle under the jetty;
+the water round each reflection is left black.
 The boats lie moored on the right, small far off and large close by.
-Something happens every screen or two, each figure a silhouette with an
-outline: a man in a hat under a lamp, a rower crosses with a lantern, a
+Something happens every screen or two, the people solid black against
+the light behind them: a man in a hat under a lamp, a rower crosses with a lantern, a
 man fishes off the wall, a gull keeps a post, a cat a bollard; then the
 jetty's piles and ladder, and the planks with the storm lantern.
 """
@@ -77,9 +77,11 @@ def town(ink):
     for x in range(80):
         top = int(29 - 8 * math.exp(-((x - 32) / 17.0) ** 2) + 1.2 * math.sin(x * 0.21))
         for y in range(0, top):
-            if y < 12:
+            if y < 17:
                 continue
-            ink.set(x, y, ("░", 1, 0) if y < 20 else ("▒", 1, 0) if y < 26 else ("▓", 1, 0))
+            # black overhead, solid blue at the horizon, three short steps
+            # of shade between
+            ink.set(x, y, ("░", 1, 0) if y < 20 else ("▒", 1, 0) if y < 23 else ("▓", 1, 0) if y < 26 else 1)
         for y in range(top, FAR_QUAY):
             ink.set(x, y, 0)
         ink.set(x, top, 8)
@@ -246,7 +248,7 @@ def reflection(ink, x, y0, length, width0, bright=True, seed=0):
         t = (y - y0) / float(length)
         if t > 0.5 and k % 2:
             continue
-        wob = (-1, 0, 1, 0)[k % 4] * (1 if t > 0.25 else 0)
+        wob = 0
         half = max(0.0, width0 * (1.0 - 0.8 * t))
         c0 = int(round(x + wob - half))
         c1 = int(round(x + wob + half))
@@ -522,6 +524,26 @@ def figure(ink, spr, x, y, c):
     ink.stamp(spr, x, y)
 
 
+def silhouette(ink, spr, x, y, near, far, limit=None, keep=(6, 14, 15), pad=(2.0, 1.5)):
+    """A figure cut out in solid black against the light behind it: an
+    oval of light, colour near round the figure and far at its rim, laid
+    first, then the figure in black over it, only its warm details (a rod,
+    a lantern) kept.  limit(px, py) says where the light may fall."""
+    h, w = len(spr), max(len(r) for r in spr)
+    cx, cy = x + w / 2.0, y + h / 2.0
+    rx, ry = w / 2.0 + pad[0], h / 2.0 + pad[1]
+    for py in range(int(cy - ry), int(cy + ry) + 1):
+        for px in range(int(cx - rx), int(cx + rx) + 1):
+            d = math.hypot((px + 0.5 - cx) / rx, (py + 0.5 - cy) / ry)
+            if d > 1.0 or (limit and not limit(px, py)):
+                continue
+            ink.set(px, py, near if d < 0.8 else far)
+    for j, row in enumerate(spr):
+        for i, c in enumerate(row):
+            if c is not None:
+                ink.set(x + i, y + j, c if c in keep else 0)
+
+
 def boats_and_people(ink, cv_marks):
     # two yachts moored beyond the first lamp; under the second a man in a
     # hat walks home, black against the lamp's pool on the stone
@@ -529,7 +551,8 @@ def boats_and_people(ink, cv_marks):
     hull_shade(ink, 44, 72, 62, 74, 4, 12, 0)
     ink.stamp(SAILBOAT_B, 62, 74)
     hull_shade(ink, 62, 85, 79, 87, 1, 9, 0)
-    figure(ink, WALKER, edge(124) - 12, 108, 7)
+    figure_x = edge(124) - 12
+    silhouette(ink, WALKER, figure_x, 108, 6, 6, lambda px, py: px < edge(py) - 1)
     # the bell buoy with its red light, and the light on the water
     ink.stamp(BUOY, 56, 118)
     for (y, x0, x1) in ((130, 59, 62), (133, 57, 61), (137, 60, 61)):
@@ -543,7 +566,7 @@ def boats_and_people(ink, cv_marks):
     # the man fishing off the wall under the third lamp, his rod out over
     # the water, the line going down
     fx, fy = edge(226) - 14, 216
-    figure(ink, FISHER, fx, fy, 7)
+    silhouette(ink, FISHER, fx, fy, 6, 6, lambda px, py: px < edge(py) - 1)
     for k in range(20):
         ink.set(fx + 15 + k, fy + 7 - k * 2 // 3, 6 if k < 3 else 8)
     for y in range(fy - 6, fy + 36):
@@ -553,8 +576,9 @@ def boats_and_people(ink, cv_marks):
     # the rower going home, lantern on the stern post, oar in the water, and
     # the lantern's own small light on the water behind
     rx, ry = 30, 244
-    figure(ink, ROWING_BOAT[:9], rx, ry, 7)
-    ink.stamp(ROWING_BOAT, rx, ry)
+    silhouette(ink, [row[:24] for row in ROWING_BOAT[:9]], rx, ry, 9, 1, pad=(8.0, -0.5))
+    ink.stamp(ROWING_BOAT[9:], rx, ry + 9)
+    ink.stamp([row[24:] for row in ROWING_BOAT[:9]], rx + 24, ry)
     # her planking: the upper strake lit, the lower ones turning under into
     # shadow, her own dark reflection broken under her
     hull_shade(ink, rx, ry + 10, rx + 41, ry + 12, 4, 6, 0)
@@ -697,65 +721,42 @@ def jetty(ink, cv_marks):
 
 
 def water_texture(cv, lights):
-    """The dark water between the lights: the swell in rows of crests that
-    are short and few close under the wall, where the water lies sheltered,
-    and longer, brighter and more broken further out, each crest its own
-    length, some standing a row higher than the rest; the sets move across
-    the harbour, so the crests rise to light blue and lull to nothing.
-    Near a lamp's column the crests take its light, gold close in and brown
-    further off.  Never over anything already drawn."""
+    """The dark water between the lights, laid in perspective: far off the
+    crests are short and packed a row apart, nearer they lengthen and the
+    rows open out, until under the jetty the swell lies in long calm
+    lines.  One blue for the crests, the long near ones lit light blue
+    along their middle; the sets move across the harbour, so the crests
+    lull to nothing in places.  The water round each lamp's column is
+    left black so the reflection stands alone.  Never over anything
+    already drawn."""
     r, band = FAR_QUAY // 2 + 3, 0
     while r < JETTY // 2:
         d = depth(2 * r)
         wall = water_x(2 * r + 1) + 1
-        x, i = wall + int(h2(band, 1, 51) * 4), 0
+        x, i = wall + int(h2(band, 1, 51) * (2 + 6 * d)), 0
         while x < 80:
-            out = min(1.0, (x - wall) / 30.0)          # 0 under the wall, 1 in open water
             n = h2(band, i, 52)
-            if out < 0.3:
-                # sheltered water: long low swells, smooth and dark
-                length = 3 + int(n * 5 + 4 * d)
-                gap = 2 + int(h2(band, i, 53) * 4)
-            else:
-                length = 1 + int((3 + 10 * d) * (0.3 + 1.4 * n * n))
-                gap = 1 + int(h2(band, i, 53) * 3)
+            length = 1 + int(1.5 * n + d * (4 + 12 * n))
+            gap = 3 + int(d * 8 + h2(band, i, 53) * (6 - 2 * d))
             x0, i = x, i + 1
             x += length + gap
             swell = smooth_noise(x0 + length / 2.0 + band * 11.0, r * 0.7, 54, 9.0)
-            if swell < (0.15 if out < 0.3 else 0.25):
+            if swell < 0.33:
                 continue
-            lift = -1 if out > 0.5 and h2(band, i, 56) < 0.22 else 0
             for xx in range(x0, min(80, x0 + length)):
                 k = xx - x0
-                core = 0 < k < length - 1 and length >= 3
-                warm = 0.0
+                clear = False
                 for (lx, y0, y1, spread) in lights:
-                    if y0 // 2 <= r <= y1 // 2:
-                        t = (r - y0 // 2) / float(max(1, (y1 - y0) // 2))
-                        reach = 1.0 + spread * (1.0 - t)
-                        warm = max(warm, 1.0 - abs(xx - lx) / reach)
-                if warm > 0.45:
-                    crest = ("▒" if core else "░", 14 if warm > 0.8 and core else 6)
-                elif warm > 0.0:
-                    crest = ("░", 6)
-                elif out < 0.3:
-                    crest = ("▄" if core else "░", 1)
-                elif swell > 0.62 and out > 0.6:
-                    crest = ("▒" if core else "░", 9 if core and h2(xx, r, 57) < 0.7 else 1)
-                elif swell > 0.4:
-                    crest = ("▒" if core else "░", 1)
-                else:
-                    crest = ("░", 1)
-                looks = [(r + lift, crest)]
-                if swell > 0.45 and out > 0.4 and core and h2(xx, r, 58) < 0.8:
-                    looks.append((r + lift + 1, ("░", 8)))
-                for rr, look in looks:
-                    if rr >= JETTY // 2:
-                        continue
-                    c = cv.get(xx, rr)
-                    if c.ch == " " and c.bg == 0:
-                        cv.set(xx, rr, look[0], look[1], 0)
-        r += 2 + int(3 * d) + int(h2(band, 2, 55) * 2.5)
+                    if y0 // 2 - 1 <= r <= y1 // 2 + 1 and abs(xx - lx) <= 1.5 + spread * 0.35:
+                        clear = True
+                if clear:
+                    continue
+                lit = length >= 7 and length // 3 <= k < length - length // 3
+                ch = "─" if d < 0.25 else "▄" if d < 0.55 else "▀"
+                c = cv.get(xx, r)
+                if c.ch == " " and c.bg == 0:
+                    cv.set(xx, r, ch, 9 if lit else 1, 0)
+        r += 1 + int(4 * d) + (band % 2 if d > 0.3 else 0)
         band += 1
 
 

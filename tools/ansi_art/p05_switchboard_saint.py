@@ -82,9 +82,10 @@ CLOTH = ramp([0, 8, 7])      # the mantle, black into grey
 def saint(cv):
     """The figure, painted cell by cell over the halo: dark hair falling to
     the shoulders under a headset band, the face lit from the upper left in
-    soft steps, eyes closed, a mouthpiece on its arm at her lips; a dark
-    mantle over a pale blouse, her right hand raised before her holding up
-    a plug, the left at her breast letting the cord run through it."""
+    soft steps, eyes closed; a brass headset with a black mouthpiece on
+    its arm at her lips; a blue mantle over a white blouse, her right hand
+    raised in a fist round a plug, thumb up, the left at her breast
+    letting the cord run through it."""
     cx = 40.5
 
     def inside(x, r):
@@ -129,20 +130,24 @@ def saint(cv):
     for x in (40, 41, 42):
         cv.set(x, 23, "▄", 4 if x != 42 else 8, 7)
     cv.set(41, 24, "▀", 8, 7)
-    # the headset: a band over the hair, the earpiece, the arm to the lips
-    for k in range(120):
+    # the headset in brass against the dark hair: a band over the crown,
+    # the earpiece a round cup over her ear, the arm down to a black
+    # mouthpiece at her lips
+    for k in range(121):
         a = math.pi + k * math.pi / 120
         x = int(round(cx - 0.5 + 10.2 * math.cos(a)))
         r = int(round(20.5 + 7.4 * math.sin(a)))
-        cv.set(x, r, "▄" if k < 60 else "▄", 15 if x < 40 else 7, cv.get(x, r).bg)
-    for (x, r, ch, fg, bg) in ((29, 19, "▄", 7, 0), (30, 19, "▄", 15, 0), (31, 19, "▄", 7, 0),
-                               (29, 20, "█", 15, 0), (30, 20, "▓", 15, 7), (31, 20, "▌", 7, 0),
-                               (29, 21, "▀", 7, 0), (30, 21, "█", 7, 0), (31, 21, "▌", 8, 0)):
+        cv.set(x, r, "▄", 14 if x < 44 else 6, cv.get(x, r).bg)
+    for (x, r, ch, fg, bg) in ((29, 19, "▄", 6, 0), (30, 19, "▄", 14, 0), (31, 19, "▄", 6, 0),
+                               (28, 20, "▐", 6, 0), (29, 20, "█", 14, 0), (30, 20, "█", 15, 0), (31, 20, "▌", 6, 0),
+                               (29, 21, "▀", 6, 0), (30, 21, "█", 6, 0), (31, 21, "▌", 6, 0)):
         cv.set(x, r, ch, fg, bg)
-    for (x, r) in ((31, 22), (32, 22), (33, 23), (34, 23), (35, 23), (36, 24)):
-        cv.set(x, r, "▀" if r != 22 or x == 31 else "▄", 7, cv.get(x, r).bg)
-    cv.set(37, 24, "█", 8, 0)
-    cv.set(38, 24, "▌", 7, cv.get(38, 24).bg)
+    for (x, r) in ((31, 22), (32, 22), (33, 23), (34, 23), (35, 23), (36, 23)):
+        cv.set(x, r, "▀" if r != 22 or x == 31 else "▄", 14, cv.get(x, r).bg)
+    cv.set(37, 23, "▄", 14, cv.get(37, 23).bg)
+    cv.set(37, 24, "▐", 14, 0)
+    cv.set(38, 24, "█", 0, 0)
+    cv.set(39, 24, "▌", 0, cv.get(39, 24).bg)
     # the mantle over the shoulders, the blouse in the opening
     for r in range(27, 54):
         for x in range(15, 66):
@@ -156,17 +161,34 @@ def saint(cv):
             if r < 29 and 37 <= x <= 44:
                 continue                   # the neck stays
             if d <= vee:
-                v = 0.8 - (x + 0.5 - cx) * 0.09 - (r - 27) * 0.004
-                cv.set(x, r, *ramp_pick(FACE, v))
+                # the blouse: white on the lit side, grey in shade, one
+                # step of ▓ where they meet
+                if x + 0.5 < cx:
+                    cv.set(x, r, "█", 15, 0)
+                elif x + 0.5 < cx + 1:
+                    cv.set(x, r, "▓", 15, 7)
+                else:
+                    cv.set(x, r, "█", 7, 0)
             else:
-                # round shoulders lit from the upper left, long folds down
-                v = 0.58 - (x + 0.5 - cx) / 24.0 * 0.3 - max(0, r - 31) * 0.011
-                # the round of each shoulder catching the light
-                v += max(0.0, 0.16 - abs(d - 13) * 0.02) * max(0.0, 1.0 - abs(r - 31) / 4.0)
+                # the mantle in icon blue: the round of the near shoulder
+                # lit, the rest one flat blue, its far edge turning to
+                # black; long folds as dark creases
+                # the lapel on the lit side turned back along the blouse
+                lit = x + 0.5 < cx and r >= 29 and d - vee < 2.0
+                rim = lit and d - vee >= 1.2
+                if d > shoulder - 1.2 and x + 0.5 > cx:
+                    look = ("▓", 1, 0)
+                elif rim:
+                    look = ("▓", 9, 1)
+                elif lit:
+                    look = ("█", 9, 0)
+                else:
+                    look = ("█", 1, 0)
                 for (fx, slope) in ((29, -0.22), (52, 0.22), (46, 0.05)):
-                    if abs(x - (fx + slope * (r - 31))) < 0.8 and r > 32:
-                        v -= 0.22
-                cv.set(x, r, *ramp_pick(CLOTH, v))
+                    f = fx + slope * (r - 31)
+                    if r > 33 and 0 <= x - f < 1:
+                        look = ("▐", 0, 1)
+                cv.set(x, r, *look)
             if abs(d - vee) < 0.6 and r >= 29:
                 cv.set(x, r, "▐" if x < cx else "▌", 8, cv.get(x, r).bg)
     # (the raised hand is drawn in half blocks by raised_hand)
@@ -177,28 +199,31 @@ def saint(cv):
         cv.set(x, r, ch, fg, bg)
 
 
-RAISED_HAND = [          # her right hand raised, palm out, the plug in it
-    "....e....",
-    "....6....",
-    "....7....",
-    "..f.7.f..",
-    ".ff.7ff7.",
-    ".fff7ff7.",
-    ".fffff77.",
-    ".ffff777.",
-    "..fff77..",
-    "..fff77..",
-    "...f77...",
-    "...777...",
-    "..88888..",
-    ".8888880.",
-    ".7888880.",
-    "78888800.",
-    "7888880..",
+RAISED_HAND = [          # her right hand raised in a fist round the plug, thumb up
+    "......e.....",
+    ".....eee....",
+    "......7.....",
+    "..f...7.....",
+    ".ff8.777....",
+    ".ff844444...",
+    ".ffffffffff8",
+    ".f777777778.",
+    ".ffffffffff8",
+    "..77777777f8",
+    "..ffffffff8.",
+    "..7777777f8.",
+    "..fffffff8..",
+    "...7777778..",
+    "...ff7ff8...",
+    "...ff7f8....",
+    "..fff778....",
+    ".11111111...",
+    "11111111110.",
+    "1111111110..",
 ]
 
 
-def raised_hand(px, x0=25, y0=58):
+def raised_hand(px, x0=24, y0=56):
     for j, row in enumerate(RAISED_HAND):
         for i, ch in enumerate(row):
             if ch != ".":
@@ -208,7 +233,7 @@ def raised_hand(px, x0=25, y0=58):
 def saint_cord(px):
     """Her cord: from the plug in her raised hand down across the blouse,
     through her left hand and out of the foot of the icon."""
-    pts = [(29, 75), (33, 78), (38, 79), (44, 80), (46, 82), (44, 88), (41, 96), (42, 104), (41, 110)]
+    pts = [(31, 70), (33, 75), (33, 78), (38, 79), (44, 80), (46, 82), (44, 88), (41, 96), (42, 104), (41, 110)]
     for (xa, ya), (xb, yb) in zip(pts, pts[1:]):
         n = int(max(abs(xb - xa), abs(yb - ya))) * 2 + 1
         for k in range(n):
@@ -345,12 +370,16 @@ def tag(cv, x, y, text, fg=0, bg=7):
 
 
 def chrome_box(cv, x0, y0, x1, y1, label=None, lines=()):
+    # a flat grey steel face; the light catches its top edge, a shadow
+    # runs under its bottom edge
     for y in range(y0, y1 + 1):
         for x in range(x0, x1 + 1):
-            cv.set(x, y, "▒", 8, 7)
+            cv.set(x, y, " ", 7, 7)
     for x in range(x0, x1 + 1):
         cv.set(x, y0, "▀", 15, 7)
         cv.set(x, y1, "▄", 8, 7)
+        if y1 - y0 > 4:
+            cv.set(x, y1 - 1, "░", 8, 7)
     for y in range(y0, y1 + 1):
         cv.set(x0, y, "▐", 15, 0) if y not in (y0, y1) else None
         cv.set(x1, y, "▌", 8, 0) if y not in (y0, y1) else None
@@ -432,7 +461,7 @@ def room(cv):
             else:
                 # sky: deep blue above, lighter toward the roofs
                 k = (r - wy0) / float(wy1 - wy0)
-                cv.set(x, r, "░" if k < 0.5 else "▒", 1 if k < 0.5 else 9, 0)
+                cv.set(x, r, *((" ", 7, 1) if k < 0.5 else ("▒", 9, 1) if k < 0.62 else ("█", 9, 0)))
                 if k < 0.5 and h2(x, r, 80) < 0.1:
                     cv.set(x, r, "·", 15, 1)
     # roofs across the bottom panes, a chimney, lit windows in two of them
@@ -442,7 +471,7 @@ def room(cv):
             continue
         for r in range(top, wy1):
             cv.set(x, r, "█", 0, 0)
-        cv.set(x, top - 1, "▄", 8, 1 if top - 1 < (wy0 + wy1) // 2 else 0)
+        cv.set(x, top - 1, "▄", 8, cv.get(x, top - 1).bg if top - 1 < (wy0 + wy1) // 2 else 0)
     cv.set(4, 148, "▄", 8, 0)
     cv.set(9, 152, "■", 14, 0)
     cv.set(17, 153, "■", 6, 0)
@@ -483,12 +512,15 @@ def clamp(cv, r, x0, x1, label):
 
 def switchboard(cv):
     y0, y1 = 57, 74
+    # the board's face flat grey, a step of shade under its top rail and
+    # along its foot
     for r in range(y0, y1 + 1):
         for x in range(6, 74):
-            cv.set(x, r, "░", 8, 7)
+            cv.set(x, r, " ", 7, 7)
     for x in range(6, 74):
         cv.set(x, y0, "▀", 15, 7)
         cv.set(x, y1, "▄", 8, 7)
+        cv.set(x, y1 - 1, "░", 8, 7)
     for r in range(y0 + 1, y1):
         cv.set(5, r, "▐", 15)
         cv.set(74, r, "▌", 8)
@@ -522,8 +554,9 @@ def modem(cv):
     # the desk top with a grain, its front edge, the title carved on it
     for r in range(y0 + 4, H - 3):
         for x in range(80):
+            # a dark wooden top, the grain in long thin lines
             grain = math.sin(r * 1.7 + 0.8 * math.sin(x * 0.045 + r * 0.5))
-            cv.set(x, r, "▒" if grain > 0.75 else "░", 8, 0)
+            cv.set(x, r, "─" if grain > 0.9 else " ", 0, 6)
     for x in range(80):
         cv.set(x, y0 + 3, "▄", 8)
         cv.set(x, H - 3, "▀", 7, 0)
@@ -536,15 +569,15 @@ def modem(cv):
     # shadow on the desk
     for r in range(y0 + 12, y0 + 14):
         for x in range(x0 + 2 + (r - y0 - 12), x1 + 6):
-            cv.set(x, r, "▓", 0, 0)
+            cv.set(x, r, "▓", 0, 6)
     # the modem: top face receding up and right, right side, front panel
     for k in range(1, 5):
         r = y0 + 4 - k
         for x in range(x0 + k, x1 + k + 1):
             v = (x - x0 - k) / float(x1 - x0)
-            cv.set(x, r, "▓" if v < 0.35 else "▒" if v < 0.8 else "░", 7, 0)
+            cv.set(x, r, "█" if v < 0.9 else "▓", 7, 0)
         for rr in range(r, r + 9):
-            cv.set(x1 + k, rr, "▒" if k < 3 else "░", 8, 0)
+            cv.set(x1 + k, rr, "█" if k < 3 else "▓", 8, 0)
     # a vent grille on the right of the lid
     for r in range(y0 + 1, y0 + 3):
         for x in range(x0 + 40, x0 + 48):

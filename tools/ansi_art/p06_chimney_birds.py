@@ -73,15 +73,20 @@ SEAS = [(53.5, 13.0, 3.2, 1.4), (60.0, 16.5, 2.6, 1.3), (55.5, 18.2, 1.6, 0.8)]
 # four birds in half-block pixels, each caught at a different beat of
 # its wings: raised, spread level, pulled down, and gliding bent like a gull
 BIRDS = {
-    # wings raised high at the top of the beat
-    "up": ["##.........##", ".##.......##.", "..##.....##..", "...###.###...", ".....###.....",
-           "......#......"],
-    # wings pulled down, the tips curling under
-    "down": [".....###.....", "..#########..", ".###..#..###.", "##.........##", "#...........#"],
-    # wings spread, bent at the wrist, gliding
-    "spread": ["###.........###", ".####.....####.", "...####.####...", "......###......", ".......#......."],
-    # far off, wings half up
-    "far": ["#...#", ".#.#.", "..#.."],
+    # wings raised high at the top of the beat: broad at the shoulder,
+    # the primaries narrowing to the tips
+    "up": ["#.#...........#.#", ".##...........##.", ".###.........###.", "..###.......###..",
+           "...###..#..###...", "....#########....", "......#####......", ".......###.......",
+           "........#........"],
+    # on the downstroke: each wing an arch from the shoulder, the hand
+    # and its primaries swept down below the body
+    "down": ["...###.....###...", ".######.#.######.", "###...#####...###", "##.....###.....##",
+             "#...............#", "#...............#"],
+    # gliding like a gull, bent at the wrist, the tips drooping
+    "spread": ["..###.........###..", ".#####.......#####.", "##...####.####...##", "#.......###.......#",
+               "........###........", ".........#........."],
+    # far off, on the downstroke
+    "far": [".###.", "#.#.#", "..#.."],
 }
 
 
@@ -89,7 +94,7 @@ def birds(cv):
     """The flock has just left the moon behind: four birds strung out to
     the left of it and climbing, the nearest lowest and lightest."""
     px = Pixels(2 * 20)
-    for (x, y, kind, c) in ((30, 23, "down", 8), (15, 12, "up", 8), (3, 25, "spread", 1), (31, 6, "far", 1)):
+    for (x, y, kind, c) in ((26, 23, "down", 8), (14, 11, "up", 8), (3, 25, "spread", 1), (31, 6, "far", 1)):
         for j, row in enumerate(BIRDS[kind]):
             for i, m in enumerate(row):
                 if m == "#":
@@ -106,63 +111,53 @@ CHIMNEYS = [(8, 39, 0), (33, 35, 1), (50, 41, 2), (71, 34, 3), (18, 51, 4), (47,
 
 
 def house(cv, x0, x1, eave, ridge, wall, back=False):
-    """The back row's walls are ░, dimmer than the ▓ of the near row, so
-    each house stands apart; every eave is a bright board under its roof."""
+    """Solid walls, the back row in shadow a colour darker than the near
+    row; a shade ramp only where a wall turns away from the moon or runs
+    under its eave.  The roofs are hipped: the hip end toward the moon lit
+    in magenta, the front plane grey slate, the far hip end blue-black,
+    each plane one flat colour in courses, a shade cell only on the hips."""
     depth = eave - ridge
     lit = 13 if wall == 5 else 9
+    face = wall if not back else 8
     for r in range(eave, H - 1):
         for x in range(max(0, x0), min(80, x1 + 1)):
             if r == eave:
                 cv.set(x, r, "▀", lit if x > x0 + 2 else 8, 0 if back else wall)
+            elif r == eave + 1:
+                cv.set(x, r, "▄", face, 0)              # the shadow under the eave
             elif back:
-                # the back row's walls in shadow: ░ with a string course
-                # at every floor, so they read as brick and not as cloth
-                if (r - eave) % 5 == 4:
-                    cv.set(x, r, "▄", 8, 0)
-                else:
-                    cv.set(x, r, "░", wall, 0)
+                cv.set(x, r, "▄" if (r - eave) % 5 == 4 else " ", 1, 0)   # in deep shadow, a string course
+            elif x - x0 == 0:
+                cv.set(x, r, "▒", face, 0)              # the wall turning away
+            elif x - x0 == 1:
+                cv.set(x, r, "▓", face, 0)
             else:
-                cv.set(x, r, "▓", wall, 0)
-    # the roof, hipped: narrower a cell a row toward the ridge, so it stands
-    # against the sky as a roof and not a band.  Slate by slate: each a
-    # half-block whose lower half is the shadow under the course above,
-    # courses staggered, each house its own slate width; the slates on the
-    # side toward the moon catch it in magenta, a few are blue-black,
-    # one has slipped.
-    w = 3 + (wall == 5) + ridge % 2
+                cv.set(x, r, "█", face, 0)
     for r in range(ridge, eave):
         k = r - ridge
         inset = int((depth - k) * 0.7)
         lo, hi = x0 + inset, x1 - inset
+        hip_l = x0 + int(depth * 0.7)
+        hip_r = x1 - int(depth * 0.7)
         for x in range(max(0, lo), min(80, hi + 1)):
             if x == lo:
-                cv.set(x, r, "▄", 8, 0)
-                continue
-            if x == hi:
-                cv.set(x, r, "▄", 13 if x > 40 else 5, 0)
-                continue
-            pos = x - x0 + (k % 2) * (w // 2 + 1)
-            slate = pos // w
-            if pos % w == 0:
-                cv.set(x, r, " ", 7, 0)
-                continue
-            n = h2(slate, r, ridge + 3)
-            towards = (x - 20) / 60.0 - k / 30.0
-            if n < 0.02:
-                cv.set(x, r, "▄", 8, 0)                     # a slipped slate
-            elif n < towards * 0.5 and not back:
-                cv.set(x, r, "▀", 5, 0)
-            elif n < 0.2:
-                cv.set(x, r, "▀", 1, 0)
+                cv.set(x, r, "▐", 1, 0)
+            elif x == hi:
+                cv.set(x, r, "▌", 5, 0)
+            elif x < hip_l:
+                cv.set(x, r, "█", 1, 0)                 # far hip, in shadow
+            elif x == hip_l:
+                cv.set(x, r, "▐", 8, 1)                 # the hip line
+            elif x > hip_r + 1:
+                cv.set(x, r, "█", 5, 0)                 # moonward hip, lit
+            elif x == hip_r + 1:
+                cv.set(x, r, "▌", 8, 5)
             else:
-                cv.set(x, r, "▀", 8, 0)
-        # the hips: a line of cover tiles down each slope
-        if 0 <= lo < 80:
-            cv.set(lo, r, "▄", 8, 0)
+                cv.set(x, r, "▀", 8, 0)                 # the front plane, slate courses
     # the ridge tiles, rounded, the moonward end lit
     lo, hi = x0 + int(depth * 0.7), x1 - int(depth * 0.7)
     for x in range(max(0, lo), min(80, hi + 1)):
-        cv.set(x, ridge - 1, "▄", 13 if x > (lo + hi) // 2 + 4 else 5 if x > lo + 3 else 8, 0)
+        cv.set(x, ridge - 1, "▄", 13 if x > hi - 3 else 8, 0)
     # windows: each house its own, in rows or not, a few still lit
     step, ww, wh, seed = WINDOWS[(x0, eave)]
     k = 0

@@ -72,11 +72,11 @@ def sky(cv):
             if edge:
                 cv.set(x, r, "▐" if x == 34 else "▌", 4, 0)
             else:
-                cv.set(x, r, " " if joint else "▀", 4 if h2(x // 6, r, 2) < 0.7 else 6, 0)
+                cv.set(x, r, " " if joint else "▀", 4, 0)
     for x in range(32, 48):
         cv.set(x, 17, "▄", 8, 0)
         cv.set(x, 18, "▀", 4, 0)
-    # the plume: smoke in ragged billows, lit red from below as it leaves
+    # the plume: smoke in billows, lit red from below as it leaves
     # the chimney, grey and thinning to nothing as it climbs and drifts
     for r in range(0, 17):
         up = (16 - r) / 16.0
@@ -87,78 +87,59 @@ def sky(cv):
             if d > 1.3:
                 continue
             puff = smooth_noise(x * 0.9 + r * 1.7, r * 1.4, 41, 3.0)
-            v = (1.0 - d) * (1.0 - up * 0.55) + (puff - 0.5) * 0.9
-            v += (bayer(x, r) - 0.5) * 0.15
-            low = up < 0.25
-            if low and h2(x, r, 43) < 0.2 + d * 0.4:
-                continue                     # a torn edge: the smoke comes in wisps
-            if v > 0.62:
-                cv.set(x, r, *(("▒", 12, 0) if low and puff > 0.5 else ("▒", 4, 0) if low else ("▓", 8, 0)))
-            elif v > 0.42:
-                cv.set(x, r, *(("░", 12, 0) if low and puff > 0.55 else ("▒", 4, 0) if low else ("▒", 8, 0)))
+            v = (1.0 - d) * (1.0 - up * 0.55) + (puff - 0.5) * 0.5
+            low = up < 0.13
+            # a solid body of smoke, its edges stepping out through the
+            # shades; red where the fire lights it from below
+            core, rim = (12, 4) if low else (8, 8)
+            if low and v > 0.7:
+                cv.set(x, r, "▒", core, rim)   # the underside lit by the fire
+                continue
+            if v > 0.6:
+                cv.set(x, r, "█", rim if not low or v < 0.75 else core, 0)
+            elif v > 0.48:
+                cv.set(x, r, "▓", rim, 0)
+            elif v > 0.36:
+                cv.set(x, r, "▒", rim, 0)
             elif v > 0.24:
-                cv.set(x, r, "░", 4 if low else 8, 0)
-            elif v > 0.12 and h2(x, r, 42) < 0.5:
-                cv.set(x, r, "░", 8, 0)
+                cv.set(x, r, "░", rim, 0)
     for k in range(26):
         x = int(32 + h2(k, 1, 4) * 26 + (16 - h2(k, 2, 4) * 16) * 0.4)
         r = int(h2(k, 3, 4) * 16)
-        cv.set(x, r, "∙" if k % 3 else "·", 14 if k % 4 else 15, 0)
+        if cv.get(x, r).ch in " ░":         # sparks show only where the smoke is thin
+            cv.set(x, r, "∙" if k % 3 else "·", 14 if k % 4 else 15, 0)
 
 
 def body(cv):
-    """The brick face, course by course: stretcher courses of long bricks,
-    every fifth a course of short headers; each brick its own firing, the
-    ones near the mouth lit on their top edge by it, the ones in the dark
-    going into shade; soot smeared over the dome and up from the mouth."""
+    """The brick face in stretcher bond: every course of five-cell bricks
+    and a mortar joint, each course set over by half a brick; one dull red
+    for the whole face, the soot a flat grey cap on the crown, and the heat
+    only on the bricks ringing the mouth and the firebox."""
     x0, x1, top, bottom = KILN
     for r in range(top, bottom + 1):
-        header = r % 5 == 2
-        joints, x, k = set(), -int(h2(r, 1, 21) * 8), 0
-        while x < 80:
-            if header:
-                x += 2 + int(h2(r, k, 22) * 2)
-            else:
-                x += 5 + int(h2(r, k, 22) * 4) if h2(r, k, 23) > 0.08 else 3
-            joints.add(x)
-            k += 1
-        brick, start = 0, 0
+        off = 0 if r % 2 else 3
         for x in range(80):
-            if x in joints:
-                brick += 1
-                start = x
             if not in_kiln(x, r) or in_door(x, r):
                 continue
-            if x in joints:
-                cv.set(x, r, " ", 7, 0)
+            if (x + off) % 6 == 0:
+                cv.set(x, r, " ", 7, 0)                 # the head joint
                 continue
+            brick = (x + off) // 6
             dx = x - 39.5
-            d = math.hypot(dx / 1.8, r - 76)
-            lit = max(0.0, 1.0 - d / 30.0) + (h2(brick, r, 5) - 0.5) * 0.2
-            # the firebox's own glow on the bricks round its mouth
-            lit = max(lit, 1.05 - math.hypot(dx / 2.0, r - 104) / 9.0)
-            n = h2(brick, r, 6)
-            # soot: over the crown and in a tongue up from the mouth
-            soot = smooth_noise(x * 0.6, r * 1.1, 24, 4.0) * 0.6
-            soot += max(0.0, (top + 12 - r) / 12.0) * 0.5
-            if DOOR[2] - 16 < r < DOOR[2] + 1 and abs(dx) < 6 + (DOOR[2] - r) * 0.6:
-                soot += 0.5 - (DOOR[2] - r) * 0.025
-            end = x + 1 in joints or x == 79
-            if lit > 0.62:
-                look = ("▀", 14, 4) if n < 0.4 else ("▀", 12, 4) if n < 0.85 else ("▀", 15, 6)
-            elif soot > 0.78:
-                look = ("▀", 8, 0) if n < 0.6 else ("▒", 8, 0) if n < 0.8 else ("▀", 4, 0)
-            elif lit > 0.4:
-                look = ("▀", 12, 4) if n < 0.35 else ("▀", 4, 0) if n < 0.75 else ("▀", 14, 6)
-            elif lit > 0.18:
-                look = ("▀", 4, 0) if n < 0.55 else ("▀", 6, 0) if n < 0.85 else ("▀", 12, 0)
-            else:
-                look = ("▀", 4, 0) if n < 0.55 else ("▀", 6, 0) if n < 0.8 else ("▓", 4, 0) if n < 0.93 \
-                    else ("▀", 8, 0)
-            if 0.62 < soot <= 0.78 and lit <= 0.62 and h2(brick, r, 25) < 0.45:
+            # how close the brick sits to the open mouth or the firebox
+            near_door = min(abs(x - DOOR[0]), abs(x - DOOR[1])) if DOOR[2] + 4 <= r <= DOOR[3] else 99
+            if DOOR[2] - 4 <= r < DOOR[2] + 4 and abs(dx) < 22:
+                near_door = min(near_door, DOOR[2] - r + 4)
+            near_fire = math.hypot(dx / 2.0, r - 104) if r > DOOR[3] else 99
+            crown = r < top + 7 or (r == top + 7 and brick % 2)
+            if near_door <= 3 or near_fire < 7:
+                look = ("▀", 12, 0)                     # lit by the fire
+            elif near_door <= 6 or near_fire < 10:
+                look = ("▀", 12, 0) if brick % 2 else ("▀", 4, 0)
+            elif crown:
                 look = ("▀", 8, 0)
-            if end and look[0] == "▀" and look[2] != 0:
-                look = ("▀", look[2], 0)        # the brick's far end in its own shadow
+            else:
+                look = ("▀", 4, 0)
             cv.set(x, r, *look)
     # the dome's outline
     for x in range(80):
@@ -243,8 +224,9 @@ def iron_door(cv):
             bottom = 94 - t * 4
             if top <= r <= bottom:
                 edge = x == 62 or r < top + 1 or r > bottom - 1
-                # a plain iron plate, darker toward its hinge
-                ch = "▓" if x < 66 else "▒"
+                # a plain iron plate, one flat grey, going into shade
+                # only at its far edge by the hinge
+                ch = "█" if x < 73 else "▓" if x < 75 else "▒"
                 cv.set(x, r, ch if not edge else "█", 4 if edge else 8, 0)
                 if (x - 62) % 5 == 2 and (r - 52) % 6 == 3:
                     cv.set(x, r, "∙", 6, 0)
@@ -286,16 +268,15 @@ def ground(cv):
         for x in range(80):
             dx = (x - 39.5) / 30.0
             glow = 0.85 - abs(dx) - (r - 113) * 0.06
-            n = h2(x, r, 31)
-            if glow > 0.55:
-                cv.set(x, r, "▓" if n < 0.5 else "▒", 4, 6 if glow > 0.7 else 0)
+            if glow > 0.6:
+                cv.set(x, r, "█", 4, 0)
+            elif glow > 0.45:
+                cv.set(x, r, "▓", 4, 0)
             elif glow > 0.3:
-                cv.set(x, r, "▒" if n < 0.55 else "░", 4, 0)
-            elif glow > 0.1:
-                cv.set(x, r, "░", 4 if n < 0.7 else 6, 0)
-            elif n < 0.18:
-                cv.set(x, r, "░", 8, 0)
-            elif n < 0.22:
+                cv.set(x, r, "▒", 4, 0)
+            elif glow > 0.15:
+                cv.set(x, r, "░", 4, 0)
+            elif h2(x, r, 31) < 0.04:
                 cv.set(x, r, "·", 8, 0)
     # the stone plinth the kiln stands on, its lip lit
     for x in range(80):
