@@ -4,7 +4,7 @@ A moth the size of the screen come to rest under a bare porch bulb.  The
 wings are drawn in half blocks: brown forewings swept back from the
 thorax, crossed by a dark band and black veins, their tips dusted pale,
 their front edges lit by the bulb; beyond them the grey margins of the
-hindwings, each with an eye; a pale fringe round every margin.  The bulb
+hindwings, each with a ringed eye; a pale fringe round every margin.  The bulb
 is a single white cell in a ring of yellow and a soft oval of light, and
 the moth's flight down from it is a dotted trail.  Under them the porch
 boards and the rail.
