@@ -193,8 +193,8 @@ def fox(scene, ox, oy):
     # down; gold along its top, red beneath, and a clear white tip
     for i in range(70):
         t = i / 69.0
-        cx = 5.0 - t * 13.0
-        cy = 5.5 + t * 4.0 - 1.5 * math.sin(t * math.pi * 0.8)
+        cx = 4.5 - t * 12.0
+        cy = 6.5 + t * 8.0 - 1.5 * math.sin(t * math.pi)
         r = 1.0 + 2.0 * math.sin(min(1.0, 0.15 + t * 0.95) * math.pi)
         for y in range(int(cy - r - 1), int(cy + r + 2)):
             for x in range(int(cx - 1), int(cx + 2)):
