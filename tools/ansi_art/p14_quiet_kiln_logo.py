@@ -91,8 +91,8 @@ KILN = {
         "..###..",
         "..###..",
         "..###..",
-        "..###..",
-        "..###..",
+        ".#####.",
+        ".#####.",
     ],
     # K: the stem, and the two arms leaving it from one waist, each a clean
     # diagonal with daylight between it and the stem
@@ -110,7 +110,7 @@ KILN = {
         "###..###.",
         "###...##.",
         "###...###",
-        "###....##",
+        "####..###",
     ],
     "L": [
         "####...",
