@@ -4,11 +4,14 @@ An orchard of glass trees under a full moon, in three screens.  Far rows of
 small trees stand on the hill; then one great tree fills the middle
 screen, its branches glass rods that are bright on the side toward the
 moon, dark in the core and lit again along the far edge, as glass is; its
-fruit are pears of coloured glass on stalks, a pale shine on the side
-toward the moon, the fallen ones throwing their colour on the grass.  At the
-foot of the tree, on the grass: a ladder, a basket half full, fruit in the
-frost, and the keeper holding out a lantern; either side a younger tree
-and a stretch of fence, and on the hill the far rows strung with lights.
+fruit are pears of coloured glass on stalks, bright on the side toward the
+moon with one white point of it, the fallen ones throwing their colour on
+the grass.  The trunk flares into roots that run down into the grass, dark
+green with the moonlight lying blue on it.  At the foot of the tree: a
+ladder leaning on the trunk, a basket half full, fruit in the frost, and
+the keeper in his brimmed hat, holding his lantern out at arm's length;
+either side a younger tree and a stretch of fence, and on the hill the far
+rows strung with lights.
 """
 import math
 
@@ -28,31 +31,34 @@ STARS = [(3, 1, "·", 8), (11, 4, "∙", 7), (19, 2, "·", 8), (27, 6, "·", 7),
 FAR_TREES = [(4, 8, 0.15), (13, 7, 0.14), (22, 8, 0.15), (31, 7, 0.14), (44, 7, 0.14), (53, 8, 0.15),
              (62, 7, 0.14), (71, 8, 0.15), (9, 17, 0.24), (24, 19, 0.26), (58, 18, 0.24), (73, 20, 0.26)]
 
-# The keeper, walking to the tree with his lantern held out: the lantern
-# warms his front (6), the moon lights his back (7), the coat is dark (8).
+# The keeper, come to the tree with his lantern: he faces it, his arm
+# held straight out with the lantern hanging from his hand.  A brimmed hat,
+# a long coat; the lantern warms his front and the underside of his arm
+# (6), the moon catches his back and the crown of his hat (7), the coat is
+# dark (8).  The lantern's frame is grey so it holds against the night.
 KEEPER = sheet("""
-......000.....
-.....08880....
-....00000000..
-.....0cc60....
-.....0c770....
-......077.....
-.....068880...
-....06888870..
-...068888887..
-..c666888887..
-..8.06888870..
-.888.688888870
-.efe.688888870
-.eee.688888870
-.666.68888887.
-....068888887.
-....06888.887.
-....0688..887.
-....068...087.
-....068...087.
-....068...087.
-...0000..0000.
+........777......
+.......78887.....
+.......88888.....
+.....788888887...
+.......66888.....
+.......66887.....
+........6887.....
+..688888888887...
+.66666666888887..
+..8.....6888887..
+.888....68888887.
+8eee8...68888887.
+8efe8...68888887.
+.888....68888887.
+........688888887
+.......6888888887
+.......688888887.
+........88...887.
+........88...887.
+........88...887.
+........88...887.
+.......000..0000.
 """)
 KEEPER_AT = (62, 110)     # his boots on the grass line
 BASKET = sheet("""
@@ -65,7 +71,7 @@ BASKET = sheet("""
 ...44444...
 """, {"b": 10, "e": 14, "d": 13, "c": 12})
 
-LADDER_FOOT, LADDER_TOP = (23, 134), (33, 94)
+LADDER_FOOT, LADDER_TOP = (22, 135), (29, 100)
 
 GRASS_Y = 131            # pixel row of the grass line the trees stand on
 # Tufts along the grass line: heights in pixels, typed out, and their shade.
@@ -163,15 +169,23 @@ def far_tree(ink, x, y, scale, colours):
 
 def fruit(ink, x, y, body, lit):
     """A glass pear hanging from (x, y): a narrow neck swelling to a round
-    belly, its own colour in shade, lit on the side toward the moon."""
-    shape = ["..#..", ".###.", ".####", "#####", "#####", ".###."]
+    belly, bright glass on the side toward the moon, its deeper colour down
+    the side and foot away from it, and one white point where the moon
+    shows in it.  The point's other half-cell is the deep colour, so two
+    bright colours never share a cell."""
+    shape = ["..#..", ".###.", ".###.", "#####", "#####", ".###."]
     for j, row in enumerate(shape):
         for i, m in enumerate(row):
             if m == "#":
-                ink.set(x - 2 + i, y + j, lit if i + (5 - j) >= 5 and j < 5 else body)
+                ink.set(x - 2 + i, y + j, body if i <= 1 or j == 5 else lit)
+    hy = y + 3
+    ink.set(x + 1, hy, 15)
+    ink.set(x + 1, hy + 1 if hy % 2 == 0 else hy - 1, body)
 
 
 def ladder(ink):
+    """One wooden ladder leaning on the trunk: two rails, lit on the left,
+    rungs every five pixels between them."""
     (x0, y0), (x1, y1) = LADDER_FOOT, LADDER_TOP
     n = y0 - y1
     for k in range(n + 1):
@@ -179,20 +193,29 @@ def ladder(ink):
         x = int(round(x0 + (x1 - x0) * t))
         y = y0 - k
         ink.set(x, y, 6)
-        ink.set(x + 5, y, 4)
-        if k % 5 == 2:
-            for dx in range(1, 5):
-                ink.set(x + dx, y, 6 if dx < 3 else 4)
+        ink.set(x + 3, y, 6)
+        if k % 5 == 3:
+            for dx in (1, 2):
+                ink.set(x + dx, y, 6)
+
+
+# The sward, a text row at a time from the grass line down: moonlight
+# lies blue on the nearest rows under the trees, then plain dark green,
+# which darkens into the night at the foot of the screen.
+SWARD = [("░", 9, 2), ("░", 1, 2), 2, 2, 2, ("▓", 2, 0), ("▒", 2, 0)]
 
 
 def ground(ink):
-    """The grass: a dark sward from the grass line down, lighter blades in
-    it, and tufts of different heights standing up along the line, frost
-    on the tallest tips."""
+    """The grass: the sward in placed bands, and tufts of different heights
+    standing up along the grass line, frost on the tallest tips."""
+    first = (GRASS_Y + 1) // 2
     for x in range(80):
-        for y in range(GRASS_Y, 2 * H - 2):
-            blade = h2(x, y // 2, 3) < 0.12 and y > GRASS_Y + 1
-            ink.set(x, y, 10 if blade else 2)
+        if GRASS_Y % 2:
+            ink.set(x, GRASS_Y, 2)
+        for r in range(first, H - 1):
+            look = SWARD[min(r - first, len(SWARD) - 1)]
+            ink.set(x, 2 * r, look)
+            ink.set(x, 2 * r + 1, look)
         h = int(FRINGE[x])
         shade = 10 if (x * 5) % 7 < 3 else 2
         for k in range(h):
@@ -266,19 +289,18 @@ def build():
     # the great tree, the fruit hanging on it, its roots
     bx, by = 36, GRASS_Y
     ends = tree(ink, bx, by)
-    glints = []
     for (limb, colour) in FRUIT:
         x, y, _ = ends[limb]
         x, y = int(round(x)), int(round(y))
         ink.vline(x, y, y + 2, 6)
         body, lit = GLASS[colour]
         fruit(ink, x, y + 3, body, lit)
-        glints.append((x + 1, (y + 5) // 2, body))
-    # the foot flares out into roots that run into the grass
-    glass_rod(ink, [(bx, by - 7, bx - 10, by + 1, 3.2, 1.0), (bx, by - 7, bx + 11, by + 1, 3.2, 1.0),
-                    (bx, by - 4, bx - 4, by + 2, 2.6, 1.0), (bx, by, bx, by - 24, 5.2, 4.2)])
-    # at its foot: the ladder, the basket, pears fallen in the frost, the keeper
+    # at its foot: the grass, then the roots flaring out of the trunk and
+    # running down into it, the ladder, the basket, pears in the frost
     ground(ink)
+    glass_rod(ink, [(bx, by - 7, bx - 11, by + 4, 3.2, 0.8), (bx, by - 7, bx + 12, by + 3, 3.2, 0.8),
+                    (bx, by - 4, bx - 5, by + 6, 2.6, 0.7), (bx, by - 4, bx + 6, by + 7, 2.4, 0.7),
+                    (bx, by + 1, bx, by - 24, 5.2, 4.2)])
     ladder(ink)
     ink.stamp(BASKET, 45, GRASS_Y - 4)
     for (x, y, c) in ((14, 136, 13), (57, 141, 14)):
@@ -296,9 +318,6 @@ def build():
                 cv.set(x, r, "░", 6 if d > 2.3 else 14, 0)
     for (x, r, fg) in ((12, 71, 5), (13, 71, 13), (14, 71, 5), (56, 73, 6), (57, 73, 14), (58, 73, 6)):
         cv.set(x, r, "░", fg, 2)
-    # the moon in every pear: a white point on its own colour
-    for (x, r, body) in glints:
-        cv.set(x, r, "▒", 15, body)
     for (x, r, ch, fg) in STARS + FROST:
         if cv.get(x, r).ch == " " and cv.get(x, r).bg == 0:
             cv.set(x, r, ch, fg, 0)

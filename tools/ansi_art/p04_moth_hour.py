@@ -4,7 +4,7 @@ A moth the size of the screen come to rest under a bare porch bulb.  The
 wings are drawn in half blocks: brown forewings swept back from the
 thorax, crossed by a dark band and black veins, their tips dusted pale,
 their front edges lit by the bulb; beyond them the grey margins of the
-hindwings, each with an eye; a pale fringe round every margin.  The bulb
+hindwings, each with a ringed eye; a pale fringe round every margin.  The bulb
 is a single white cell in a ring of yellow and a soft oval of light, and
 the moth's flight down from it is a dotted trail.  Under them the porch
 boards and the rail.
@@ -85,14 +85,16 @@ def wing_ink(kind, dx, dy):
         if math.hypot(dx - 22, dy - 4) < 2.2:
             return 0                                   # the spot on the forewing
         return 6
-    eye = math.hypot(dx - 31, (dy - 20) * S)      # round on the screen, not on the drawing
-    if eye < 1.3:
+    # the eye sits whole inside the hindwing's margin: a white pupil, a
+    # black ring round it, a yellow ring, and a black rim outside that
+    eye = math.hypot(dx - 29, (dy - 21) * S)      # round on the screen, not on the drawing
+    if eye < 1.1:
         return 15
-    if eye < 2.6:
+    if eye < 2.2:
         return 0
-    if eye < 4.0:
-        return 14 if dy < 20 else 6
-    if eye < 5.0:
+    if eye < 3.5:
+        return 14
+    if eye < 4.3:
         return 0
     rh = math.hypot(dx, dy - 2)
     wave = 21.5 + 1.2 * math.sin(math.atan2(dy - 2, dx) * 9)

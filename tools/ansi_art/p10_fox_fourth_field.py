@@ -1,17 +1,19 @@
 """Item 10: "Fox in the Fourth Field" by Rookery (Quiet Kiln).
 
 A winter dusk over fields under snow, seen from the fourth of them: far
-hills with a farm, two fields going back between their hedges, a bare tree full of
-rooks, the wall and the gate with IV painted on its post.  The last light
-comes low from the left, so the snow is pale on the slopes that face it and
-grey in the lee of every hedge.  The fox has come in through the gate and
-trots across the open; its tracks lead back to the gate.
+hills with a farm, two fields going back between their stone walls, a bare
+tree full of rooks, the near wall and the gate with IV painted on its post.
+The last light comes low from the left, so the snow is pale on the slopes
+that face it and greys in even steps into the lee of every wall, a longer
+lee for each nearer field.  The fox has come in through the gate and trots
+across the open, its full brush streaming out behind with a white tip; one
+line of prints leads back to the gate.
 """
 import math
 
 from common import finish
-from ansiart import Canvas, h2, smooth_noise
-from sprites import Ink, compose, report_clashes, poly, sheet, width
+from ansiart import Canvas, h2
+from sprites import Ink, compose, report_clashes, poly
 
 H = 44
 
@@ -24,23 +26,9 @@ CLOUDS = [(17, 13, 9), (60, 16, 13), (34, 9, 19), (70, 8, 23)]
 
 ROOKS_SKY = [(21, 12), (26, 9), (31, 14), (37, 10), (49, 16)]
 
-# Hedge heights per column (0 a gap, 4 a big bush): grown rather than
-# typed, so no two stretches of hedge repeat, with a field gap in each.
-
-
-def _hedge(seed, gaps):
-    out = []
-    for x in range(80):
-        v = smooth_noise(x, 0, seed, 3.5) * 0.75 + h2(x, seed, 3) * 0.35
-        hgt = 0 if v < 0.2 else 1 if v < 0.4 else 2 if v < 0.62 else 3 if v < 0.82 else 4
-        if any(g0 <= x <= g1 for (g0, g1) in gaps):
-            hgt = 0
-        out.append(str(hgt))
-    return "".join(out)
-
-
-HEDGE1 = _hedge(41, [(44, 47)])
-HEDGE2 = _hedge(57, [(9, 13), (70, 71)])
+# Gaps in the two far walls, where a gateway leads on to the next field.
+GAPS1 = [(44, 47)]
+GAPS2 = [(9, 13), (70, 71)]
 # The field wall: stones of different lengths, light and dark, typed out.
 WALL = "88088808880888808808888088808880888088808888088808880888880888088808880888088808"
 
@@ -49,11 +37,11 @@ def hill_line(x):
     return 26 + 2.4 * math.sin(x * 0.045 + 0.6) + 1.1 * math.sin(x * 0.13 + 2.0)
 
 
-def hedge1(x):
+def wall1(x):
     return 34 + 1.6 * math.sin(x * 0.05 + 2.2)
 
 
-def hedge2(x):
+def wall2(x):
     return 43 + 2.5 * math.sin(x * 0.035 + 0.4)
 
 
@@ -62,77 +50,57 @@ def wall(x):
 
 
 def hills(ink):
-    """Far hills under snow: lit where the ground rises toward the light."""
+    """Far hills under snow: white where the ground turns toward the light,
+    grey where it turns away, all greying down into the lee of the first wall."""
     for x in range(80):
         top = int(round(hill_line(x)))
         facing = hill_line(x + 1) - hill_line(x - 1) > 0.15
         for y in range(top, 36):
-            if y == top:
+            if y < top + 3:
                 ink.set(x, y, 15 if facing else 7)
-            elif y < top + 3:
-                ink.set(x, y, 7 if facing else ("░", 8, 7))
             else:
-                ink.set(x, y, ("░", 8, 7))
+                ink.set(x, y, 7)
 
 
-def snow_field(ink, top, bottom, drifts):
-    """Snow between two field edges: grey in the lee under the upper edge,
-    pale where the drifts catch the light (drifts: x0, x1, rows below the
-    edge)."""
+# How the snow greys under each wall, text row by text row, from the wall
+# down into the open: the near field has the longest lee, the far one the
+# shortest, so the fields read as rows going back.
+RAMP_FAR = [7, ("▒", 15, 7), 15]
+RAMP_MID = [7, ("░", 15, 7), ("▒", 15, 7), ("▓", 15, 7), 15]
+RAMP_NEAR = [("░", 8, 7), 7, ("░", 15, 7), ("▒", 15, 7), ("▓", 15, 7), 15]
+
+
+def snow_field(ink, top, bottom, ramp):
+    """Snow between two walls, laid a whole text row at a time so each step
+    of the lee's ramp is one even band of shade under the wall above."""
     for x in range(80):
         y0, y1 = int(round(top(x))) + 2, int(round(bottom(x)))
-        for y in range(y0, y1):
-            d = y - y0
-            # white in the open, greying through ▓ ▒ ░ into the lee of
-            # the edge above and in the soft hollows of the field
-            hollow = (smooth_noise(x, y * 2.0, 71, 14.0) - 0.5) * 0.45 + max(0.0, 0.5 - d * 0.1) \
-                + (h2(x, y, 73) - 0.5) * 0.12
-            if d == 0:
-                look = ("░", 8, 7)
-            elif d == 1:
-                look = ("░", 15, 7)
-            elif hollow > 0.32:
-                look = ("▒", 15, 7)
-            elif hollow > 0.18:
-                look = ("▓", 15, 7)
-            else:
-                look = 15
-            ink.set(x, y, look)
-    for (x0, x1, d) in drifts:
-        # a drift is a low mound: its crest white where it faces the sun
-        # on the left, ░ light falling down its sunward slope, and a grey
-        # lee on the right under the crest
-        for x in range(x0, x1 + 1):
-            t = (x - x0) / float(max(1, x1 - x0))
-            base = int(round(top(x))) + 2 + d
-            rise = int(round(1.6 * math.sin(min(1.0, t * 1.25) * math.pi)))
-            crest = base - rise
-            if t < 0.7:
-                ink.set(x, crest, 15)
-                for y in range(crest + 1, base + 1):
-                    ink.set(x, y, 15)
-            else:
-                ink.set(x, crest, ("░", 15, 7) if t < 0.8 else 7)
-                for y in range(crest + 1, base + 2):
-                    ink.set(x, y, ("░", 8, 7) if y < base + 1 else ("▒", 8, 7))
+        first = (y0 + 1) // 2            # the first whole cell below the wall
+        if y0 % 2:
+            ink.set(x, y0, ramp[0] if isinstance(ramp[0], int) else 7)
+        for r in range(first, (y1 + 1) // 2 + 1):
+            look = ramp[min(r - first, len(ramp) - 1)]
+            for y in (2 * r, 2 * r + 1):
+                if y < y1:
+                    ink.set(x, y, look)
 
 
-def hedge(ink, line, heights):
-    """A dark hedgerow, bushes as typed, snow lying on the biggest."""
+def field_wall(ink, line, gaps, thick, seed):
+    """A dry-stone wall across the fields: a cap of snow, a course of stones
+    (`thick` pixels) with dark joints between them, a shadow at its foot."""
     for x in range(80):
+        if any(g0 <= x <= g1 for (g0, g1) in gaps):
+            continue
         y = int(round(line(x)))
-        h = int(heights[x])
-        ink.set(x, y + 1, 8)
-        for k in range(h + 1):
-            ink.set(x, y - k, 0 if k < h else 8)
-        if h >= 3 and heights[x - 1] >= "3":
-            ink.set(x, y - h, 15)
-        elif h == 2 and h2(x, y, 5) < 0.3:
-            ink.set(x, y - 2, 6)
+        ink.set(x, y - thick, 15)
+        joint = h2(x // 2, seed, 9) < 0.25 if thick < 2 else (x * 7 + seed) % 5 == 0
+        for k in range(thick):
+            ink.set(x, y - k, 0 if joint and k == 0 else 8)
+        ink.set(x, y + 1, 0)
 
 
 def tree(ink, bx, by):
-    """A bare ash tree standing in the first hedge, rooks in its crown."""
+    """A bare ash tree standing in the first wall, rooks in its crown."""
     ink.vline(bx, by - 18, by, 0)
     ink.vline(bx + 1, by - 14, by, 8)
     branches = [(-0.9, 12), (-0.5, 14), (-0.2, 10), (0.3, 12), (0.7, 13), (1.0, 9)]
@@ -150,165 +118,172 @@ def tree(ink, bx, by):
         ink.set(bx + dx, by + dy - 1, 8)
 
 
-# The fox, built from rounded masses (haunch, tucked belly, deep chest,
-# neck, head, muzzle) each shaded as a solid under the low sun from the
-# left: gold on the back and the sunward curves, orange on the flank, red
-# where the body turns away underneath; white bib and muzzle, black ear
-# backs, nose and stockings.  Pixel units, facing right (it has come in
-# through the gate behind it).
+# The fox, built from rounded masses (haunch, tucked belly, narrow deep
+# chest, neck, head) each shaded as a solid under the low sun from the
+# left: gold along the back, orange on the flank, red where the body turns
+# away underneath; white bib and jaw, black ear backs, nose and stockings.
+# Pixel units, facing right (it has come in through the gate behind it).
 FOX_MASSES = [  # centre x, centre y, radius x, radius y
-    (14.0, 11.5, 6.6, 6.0),     # haunch
-    (21.5, 10.0, 7.5, 4.4),     # back and tucked belly
-    (28.5, 11.0, 6.2, 6.4),     # chest and shoulder
-    (34.5, 6.0, 3.8, 5.2),      # neck
-    (40.5, 1.8, 4.6, 3.8),      # head
-    (46.5, 3.8, 3.8, 1.8),      # muzzle
+    (9.0, 8.0, 4.4, 4.4),       # haunch
+    (14.0, 7.6, 5.0, 3.0),      # back and tucked belly
+    (19.0, 8.2, 3.6, 4.4),      # chest and shoulder, narrow and deep
+    (22.2, 4.4, 2.2, 3.6),      # neck
+    (25.2, 1.2, 3.0, 2.6),      # head
 ]
+# the muzzle: long and pointed, a wedge from the head to the nose
+MUZZLE = [(26.0, -0.6), (31.6, 1.6), (31.6, 2.4), (26.0, 3.4)]
 
 
 def _fox_mass(x, y):
-    """(inside, normal x, normal y, which mass) for the fox's body at a pixel centre."""
+    """(normal x, normal y, which mass) for the fox's body at a pixel centre."""
     best = None
     for k, (cx, cy, rx, ry) in enumerate(FOX_MASSES):
         dx, dy = (x - cx) / rx, (y - cy) / ry
         d = dx * dx + dy * dy
         if d <= 1.0 and (best is None or d < best[0]):
-            n = max(math.sqrt(d), 1e-6)
-            best = (d, dx / n * math.sqrt(d), dy / n * math.sqrt(d), k)
+            best = (d, dx, dy, k)
     if best is None:
         return None
     return best[1], best[2], best[3]
+
+
+def _in_poly(pts, x, y):
+    c = False
+    for i in range(len(pts)):
+        (x1, y1), (x2, y2) = pts[i], pts[(i + 1) % len(pts)]
+        if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
+            c = not c
+    return c
 
 
 def _snow(c):
     return c in (7, 15) or (isinstance(c, tuple) and c[2] == 7)
 
 
-class _Shifted:
-    """An Ink seen with its origin moved, so a drawing can reach left of
-    and above the point it is placed by."""
-
-    def __init__(self, ink, dx, dy):
-        self.ink, self.dx, self.dy = ink, dx, dy
-
-    def set(self, x, y, c):
-        self.ink.set(x + self.dx, y + self.dy, c)
-
-    def get(self, x, y):
-        return self.ink.get(x + self.dx, y + self.dy)
-
-
 def fox(scene, ox, oy):
-    """The fox trotting across the field: the near forefoot lifted and
-    folded, the far one taking its weight, the hind legs one reaching and
-    one pushing off; a long soft shadow on the snow to its right."""
-    ink = _Shifted(Ink(H), 12, 4)
-    w = 52
-    # the shadow first, thrown away from the low sun
-    for y in range(oy + 25, oy + 29):
-        for x in range(ox + 10, ox + w + 6):
-            t = (x - ox - 10) / float(w - 4)
-            if abs(y - oy - 26.5) < 1.8 - 1.4 * abs(t - 0.4) and _snow(scene.get(x, y)):
-                scene.set(x, y, ("▒", 8, 7) if 0.2 < t < 0.6 and y < oy + 27 else ("░", 8, 7))
+    """The fox trotting across the field, drawn in half-block pixels so its
+    outline steps softly: the near fore and far hind legs reaching, the far
+    fore and near hind pushing off, the brush streaming out behind with its
+    white tip; a short shadow on the snow to its right."""
+    ink = Ink(H)
+    # the shadow first, thrown away from the low sun, along the feet: one
+    # text row, grey in the middle and fading out at both ends
+    for x in range(ox - 1, ox + 29):
+        d = min(x - (ox - 1), ox + 28 - x)
+        look = ("▓", 15, 7) if d < 3 else ("▒", 15, 7) if d < 6 else ("░", 15, 7)
+        for y in (oy + 22, oy + 23):
+            if _snow(scene.get(x, y)):
+                scene.set(x, y, look)
 
-    def leg(points, colour, sock_from, width=3):
+    def leg(points, colour, sock_from):
+        # two pixels wide: the leg's own colour in front, red behind it
         for (x0, y0), (x1, y1) in zip(points, points[1:]):
             n = max(abs(x1 - x0), abs(y1 - y0), 1)
             for k in range(n + 1):
-                x = x0 + (x1 - x0) * k / float(n)
-                y = y0 + (y1 - y0) * k / float(n)
-                for i in range(width):
-                    c = 0 if y >= sock_from else (colour if i < width - 1 else 4)
-                    ink.set(int(round(x)) + i, int(round(y)), c)
-    # far legs, in shadow, then the brush behind the near side
-    leg([(10, 15), (8, 20), (7, 25)], 4, 20)
-    leg([(28, 15), (28, 20), (27, 25)], 4, 20)
-    # the brush: thick, curving down and away, its tip white
-    for i in range(40):
-        t = i / 39.0
-        cx = 7 - t * 13
-        cy = 11 + t * 8 + 2.0 * math.sin(t * math.pi)
-        r = 1.3 + 1.6 * math.sin(t * math.pi)
+                x = int(round(x0 + (x1 - x0) * k / float(n)))
+                y = int(round(y0 + (y1 - y0) * k / float(n)))
+                ink.set(ox + x, oy + y, 0 if y >= sock_from else 4)
+                ink.set(ox + x + 1, oy + y, 0 if y >= sock_from else colour)
+        fx, fy = points[-1]
+        ink.set(ox + fx + 2, oy + fy, 0)     # the paw
+    # far legs, in shadow: the fore pushing back, the hind reaching under
+    leg([(17, 11), (16, 15), (14, 19), (13, 20)], 4, 16)
+    leg([(11, 11), (13, 15), (14, 19), (14, 20)], 4, 17)
+    # the brush: full and long, lifted a little, then streaming back and
+    # down; gold along its top, red beneath, and a clear white tip
+    for i in range(70):
+        t = i / 69.0
+        cx = 4.5 - t * 12.0
+        cy = 6.5 + t * 8.0 - 1.5 * math.sin(t * math.pi)
+        r = 1.0 + 2.0 * math.sin(min(1.0, 0.15 + t * 0.95) * math.pi)
         for y in range(int(cy - r - 1), int(cy + r + 2)):
-            for x in range(int(cx - 2), int(cx + 3)):
+            for x in range(int(cx - 1), int(cx + 2)):
                 d = (y + 0.5 - cy) / r
-                if abs(d) > 1.0 or abs(x + 0.5 - cx) > 1.6:
+                if abs(d) > 1.0 or abs(x + 0.5 - cx) > 1.0:
                     continue
-                c = (15 if d < 0.0 else 7) if t > 0.9 else 14 if d < -0.55 else 6 if d < 0.45 else 4
-                ink.set(x, y, c)
+                if t > 0.84:
+                    c = 15 if d < 0.5 else 7
+                elif d < -0.45:
+                    c = 14
+                elif d < 0.4:
+                    c = 6
+                else:
+                    c = 4
+                ink.set(ox + x, oy + y, c)
     # the body
-    for y in range(-4, 20):
-        for x in range(4, 50):
-            m = _fox_mass(x + 0.5, y + 0.5)
+    for y in range(-4, 14):
+        for x in range(2, 33):
+            px, py = x + 0.5, y + 0.5
+            if _in_poly(MUZZLE, px, py):
+                c = 15 if py > 1.9 else 6          # white jaw, orange bridge
+                ink.set(ox + x, oy + y, c)
+                continue
+            m = _fox_mass(px, py)
             if m is None:
                 continue
             nx, ny, k = m
             lit = -0.55 * nx - 0.8 * ny
-            if k == 5 and ny > 0.1:
-                c = 15                       # the white of the jaw
-            elif k == 2 and nx > 0.35 and ny > -0.3:
-                c = 15 if lit > -0.45 else 7  # the bib, greyer underneath
-            elif k == 3 and nx > 0.45:
-                c = 15
-            elif k == 4 and ny > 0.62 and nx > 0.0:
-                c = 15                       # the white cheek
-            elif lit > 0.66:
+            if k == 2 and nx > 0.35 and -0.5 < ny < 0.35:
+                c = 15                            # the bib
+            elif k == 3 and nx > 0.35:
+                c = 15                            # the white throat
+            elif k == 4 and ny > 0.45 and nx > -0.2:
+                c = 15                            # the white cheek
+            elif lit > 0.7 and k != 4:
                 c = 14
             elif lit > -0.35:
                 c = 6
             else:
                 c = 4
-            ink.set(x, y, c)
-    # ears, black-backed, and the face
-    for (ex, ey) in ((37, -2), (41, -3)):
-        for h in range(4):
-            for i in range(3 - (h + 1) // 2):
-                ink.set(ex + i + h // 2, ey - h, 6 if i == 0 and h < 3 else 0)
-    ink.set(44, 0, 0)                   # eye
-    ink.set(50, 3, 0)                   # nose
-    ink.set(50, 4, 0)
-    # near legs, lit: the fore folded, the hind pushing off
-    leg([(32, 16), (34, 19), (33, 22), (35, 23)], 6, 20)
-    leg([(15, 16), (17, 20), (19, 25)], 6, 21)
-    for (x, y) in ((9, 25), (26, 25), (20, 25), (36, 23)):
-        ink.set(x, y, 0)
-    for y in range(-3, 28):
-        for x in range(-12, w + 2):
+            ink.set(ox + x, oy + y, c)
+    # ears: tall and pointed, leaning forward, black at the tips; the far one
+    # wholly in shadow
+    for (ex, ey, near) in ((22, -1, False), (25, -1, True)):
+        for (i, h, c) in ((0, 0, 6), (1, 0, 6), (2, 0, 6), (1, 1, 6), (2, 1, 0), (2, 2, 0)):
+            ink.set(ox + ex + i, oy + ey - h, c if near else (4 if c == 6 else 0))
+    ink.set(ox + 27, oy + 0, 0)            # eye
+    ink.set(ox + 31, oy + 2, 0)            # nose
+    ink.set(ox + 32, oy + 2, 0)
+    # near legs, lit: the fore reaching forward, the hind pushing off
+    leg([(20, 11), (21, 15), (23, 19), (24, 20)], 6, 16)
+    leg([(8, 11), (7, 15), (5, 18), (3, 20)], 6, 17)
+    for y in range(oy - 6, oy + 24):
+        for x in range(0, 80):
             c = ink.get(x, y)
             if c is not None:
-                scene.set(ox + x, oy + y, c)
+                scene.set(x, y, c)
     # where the white of the fox meets the white of the snow, the snow
     # next to it greys a little so the bib and the brush's tip hold
-    for y in range(-3, 28):
-        for x in range(-12, w + 2):
+    for y in range(oy - 6, oy + 24):
+        for x in range(0, 80):
             if ink.get(x, y) not in (15, 7):
                 continue
             for (dx, dy) in ((1, 0), (-1, 0), (0, 1), (0, -1)):
-                if ink.get(x + dx, y + dy) is None and scene.get(ox + x + dx, oy + y + dy) == 15:
-                    scene.set(ox + x + dx, oy + y + dy, 7)
+                if ink.get(x + dx, y + dy) is None and _snow(scene.get(x + dx, y + dy)):
+                    scene.set(x + dx, y + dy, 7)
 
 
-# The fox's trail: in at the gate, down the field below the wall and round
-# to where its hind feet are now, the prints one in front of the other.
-TRAIL = [(15, 60), (13, 66), (12, 72), (14, 78), (20, 81), (27, 79), (31, 74)]
+# The fox's trail: one line of prints, each foot set in front of the last,
+# from the open gate down across the field to where the fox is now.
+TRAIL = [(16, 60), (19, 64), (24, 70), (30, 75), (35, 78)]
 
 
 def tracks(ink):
     pts = []
     for (x0, y0), (x1, y1) in zip(TRAIL, TRAIL[1:]):
-        n = int(math.hypot(x1 - x0, (y1 - y0) * 1.0) * 4)
+        n = int(math.hypot(x1 - x0, y1 - y0) * 4)
         for k in range(n):
             pts.append((x0 + (x1 - x0) * k / float(n), y0 + (y1 - y0) * k / float(n)))
-    step, side = 0.0, 1
+    step = 99.0
     for i in range(1, len(pts)):
         step += math.hypot(pts[i][0] - pts[i - 1][0], pts[i][1] - pts[i - 1][1])
-        if step < 2.6:
+        if step < 2.2:
             continue
-        step, side = 0.0, -side
-        (x, y), (px, py) = pts[i], pts[i - 1]
-        nx, ny = -(y - py), (x - px)
-        n = math.hypot(nx, ny) or 1.0
-        ink.set(int(round(x + side * 0.6 * nx / n)), int(round(y + side * 0.6 * ny / n)), 8)
+        step = 0.0
+        x, y = int(round(pts[i][0])), int(round(pts[i][1]))
+        ink.set(x, y, 8 if ink.get(x, y) == 15 else 0)
+
+
 STALKS = [(2, 84, 4), (4, 85, 6), (5, 84, 3), (7, 85, 5), (74, 83, 5), (76, 85, 7), (77, 84, 4), (79, 85, 5),
           (12, 78, 3), (13, 79, 4)]
 
@@ -356,26 +331,23 @@ def build():
     ink.set(fx + 2, fy - 1, 14)
     ink.set(fx + 6, fy - 1, 0)
     ink.vline(fx + 7, fy - 8, fy - 5, 8)
-    snow_field(ink, hedge1, hedge2, [(3, 14, 3), (40, 52, 2), (60, 70, 4)])
-    snow_field(ink, hedge2, wall, [(22, 38, 3), (50, 66, 4)])
-    snow_field(ink, wall, lambda x: 2 * H, [(44, 60, 6), (64, 78, 9), (2, 16, 14)])
-    hedge(ink, hedge1, HEDGE1)
-    hedge(ink, hedge2, HEDGE2)
+    snow_field(ink, wall1, wall2, RAMP_FAR)
+    snow_field(ink, wall2, wall, RAMP_MID)
+    snow_field(ink, wall, lambda x: 2 * H, RAMP_NEAR)
+    field_wall(ink, wall1, GAPS1, 1, 41)
+    field_wall(ink, wall2, GAPS2, 2, 57)
     # the wall of the fourth field: stones capped with snow
     for x in range(80):
         y = int(round(wall(x)))
-        # snow lies on most stones, but the wind has bared a stretch of
-        # the coping, so no white line runs on behind the fox's head
-        bare = 54 <= x <= 79 and h2(x // 3, 1, 72) < 0.75
-        ink.set(x, y - 1, 8 if bare and WALL[x] == "8" else 0 if bare else 15)
+        ink.set(x, y - 1, 15)
         ink.set(x, y, int(WALL[x], 16))
         ink.set(x, y + 1, 0 if WALL[x] == "0" else 8)
         ink.set(x, y + 2, ("▒", 8, 7))
-    tree(ink, 67, int(round(hedge1(67))))
+    tree(ink, 67, int(round(wall1(67))))
     gx = 3
     gate(ink, gx, int(round(wall(gx))) + 1)
     tracks(ink)
-    fox(ink, 22, 47)
+    fox(ink, 34, 58)
     # dry stalks standing out of the snow in the foreground
     for (x, y, h) in STALKS:
         ink.vline(x, y - h, y, 8)

@@ -8,7 +8,7 @@ holding an open book.  The lamp is the only light.
 import math
 
 from common import finish
-from ansiart import Canvas, Pixels, compose, h2, bayer, smooth_noise
+from ansiart import Canvas, Pixels, compose, h2, bayer
 
 H = 112
 VX, VY = 40, 16           # vanishing point of the aisle
@@ -198,20 +198,40 @@ def desk_light(x, r):
     return v
 
 
-DESK = [(" ", 7, 0), ("░", 8, 0), ("░", 6, 0), ("▒", 6, 0), ("▓", 6, 0), ("█", 6, 0), ("▓", 14, 6),
-        ("▒", 14, 6), ("░", 14, 6), ("▒", 14, 6)]
+# The desk top in solid tones by the lamp's light: a yellow pool under the
+# shade, the lit brown of the wood, black where the light gives out.  Where
+# a tone meets a darker one a shade block mixes the two, one cell on each
+# side of the meeting, so the light fades rather than stops; long grain
+# lines run through the lit wood.
+DESK_TONES = [(" ", 7, 0), (" ", 7, 6), ("█", 14, 0)]
+DESK_EDGES = [None, ("▓", 6, 0), ("▓", 14, 6)]
+DESK_DARK_EDGE = ("░", 6, 0)
+GRAIN_ROWS = (80, 86, 91, 96, 101)
+
+
+def desk_zone(x, r):
+    v = desk_light(x, r) * 0.8
+    return 2 if v >= 0.8 else 1 if v >= 0.3 else 0
 
 
 def desk(cv):
     lx, lr = LAMP
-    # the desk top, lit from the lamp; the steps of the ramp dithered into
-    # one another so the light fades rather than stops
-    for r in range(77, H - 1):
+    rows = range(77, H - 1)
+    zone = {(x, r): desk_zone(x, r) for r in rows for x in range(80)}
+    near = ((1, 0), (-1, 0), (0, 1), (0, -1))
+    for (x, r), z in zone.items():
+        if any(zone.get((x + dx, r + dy), z) < z for dx, dy in near):
+            cv.set(x, r, *DESK_EDGES[z])
+        elif z == 0 and any(zone.get((x + dx, r + dy), z) > 0 for dx, dy in near):
+            cv.set(x, r, *DESK_DARK_EDGE)
+        else:
+            cv.set(x, r, *DESK_TONES[z])
+    for r0 in GRAIN_ROWS:
         for x in range(80):
-            grain = math.sin(x * 0.11 + r * 0.9 + math.sin(x * 0.05) * 2) * 0.05
-            v = desk_light(x, r) + grain
-            v = max(0.0, min(0.999, v * 0.8 + (bayer(x, r) - 0.5) * 0.14))
-            cv.set(x, r, *DESK[min(len(DESK) - 1, int(v * 8))])
+            r = r0 + int(round(1.2 * math.sin(x * 0.07 + r0)))
+            c = cv.get(x, r)
+            if (c.ch, c.bg) == (" ", 6):
+                cv.set(x, r, "▀" if (x // 11 + r0) % 2 else "▄", 4, 6)
     for x in range(80):
         cv.set(x, 77, "▄", 6, 0)
     # the lamp: green glass shade

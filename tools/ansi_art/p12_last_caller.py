@@ -28,7 +28,7 @@ def coupler(cv):
     for y in range(24, 33):
         inset = (32 - y) // 3
         for x in range(4 + inset, 50 - inset):
-            px.set(x, y, 8 if y < 31 else 7)
+            px.set(x, y, 8 if y < 31 else 15)
     # the two cups, black rubber, a grey lip round each
     for cx in (14, 38):
         px.disc(cx, 27, 8, 3.2, 8)
@@ -68,12 +68,15 @@ def coupler(cv):
         for (dx, dy, c) in ((0, -1, 4), (1, -1, 4), (-1, 0, 4), (2, 0, 12), (0, 1, 12), (1, 1, 12)):
             px.set(int(round(x)) + dx, int(round(y)) + dy, c)
     compose(cv, px)
-    # the coupler's front: grey casing, the maker's plate, its lamps
-    for r in range(17, 25):
+    # the coupler's front: a light grey casing under the white lip of its
+    # top, darkening at its foot, with a black maker's plate and its lamps
+    for r in range(17, 24):
         for x in range(4, 50):
-            cv.set(x, r, "▒" if r < 20 else "▓", 8, 0)
+            cv.set(x, r, " ", 7, 7)
     for x in range(4, 50):
-        cv.set(x, 25 - 1, "▀", 8, 0)
+        cv.set(x, 16, "▀", 15, 7)
+        cv.set(x, 23, "▄", 8, 7)
+        cv.set(x, 24, "▀", 8, 0)
     cv.text(7, 19, "                          ", 7, 0)
     cv.text(8, 19, "NIGHTLINE", 8, 0)
     cv.text(18, 19, "300", 4, 0)
@@ -82,11 +85,11 @@ def coupler(cv):
     cv.set(37, 19, "o", 7, 0)
     for k, x in enumerate(LIGHTS):
         cv.text(x, 21, "▄▄", 12, 4, k == 0)
-        cv.text(x, 22, "cd" if k == 0 else "oh", 8, 0)
-    cv.text(24, 21, "▄▄", 4, 0)
-    cv.text(24, 22, "tx", 8, 0)
-    cv.text(30, 21, "▄▄", 4, 0)
-    cv.text(30, 22, "rx", 8, 0)
+        cv.text(x, 22, "cd" if k == 0 else "oh", 8, 7)
+    cv.text(24, 21, "  ", 7, 4)
+    cv.text(24, 22, "tx", 8, 7)
+    cv.text(30, 21, "  ", 7, 4)
+    cv.text(30, 22, "rx", 8, 7)
 
 
 def cord(cv):
@@ -131,7 +134,7 @@ def cord(cv):
     sx, sr = 60, 80
     for r in range(sr, sr + 4):
         for x in range(sx - 4, sx + 5):
-            cv.set(x, r, "█" if x == sx - 4 or r == sr else "▓" if x < sx + 3 else "▒", 7 if x == sx - 4 or r == sr else 8, 0)
+            cv.set(x, r, "█" if x < sx + 4 else "▌", 7 if x == sx - 4 or r == sr else 8, 0)
     cv.set(sx - 1, sr + 1, "▐", 4, 0)
     cv.set(sx, sr + 1, "█", 7, 0)
     cv.set(sx + 1, sr + 1, "▌", 4, 0)
@@ -141,30 +144,34 @@ def cord(cv):
 
 def room(cv):
     """The desk the coupler stands on and the dark room under its edge."""
-    # the desk top, the coupler's lamps glowing on its varnish
+    # the desk top, solid dark varnish, the coupler's lamps glowing red
+    # on it just under them and fading out to either side
     for r in range(25, 28):
         for x in range(0, 80):
-            cv.set(x, r, "▓" if r == 25 else "▒" if r == 26 else "░", 8, 0)
+            cv.set(x, r, "█", 8, 0)
     for x in LIGHTS:
         for dx in range(-1, 3):
-            cv.set(x + dx, 25, "▓" if dx in (0, 1) else "▒", 4, 0)
-        cv.set(x, 26, "░", 4, 0)
-        cv.set(x + 1, 26, "░", 4, 0)
-    # its front edge, the drawer and its pull
+            cv.set(x + dx, 25, "▒" if dx in (0, 1) else "▓", 8, 4)
+        cv.set(x, 26, "▓", 8, 4)
+        cv.set(x + 1, 26, "▓", 8, 4)
+    # its front edge catching the light, the drawer and its pull
     for x in range(0, 80):
-        cv.set(x, 28, "▀", 7 if x < 30 else 8, 0)
-        cv.set(x, 29, "▓", 8, 0)
-        cv.set(x, 30, "▒", 8, 0)
+        cv.set(x, 28, "▄", 8, 7 if x < 30 else 0)
+        cv.set(x, 29, "█", 8, 0)
+        cv.set(x, 30, "█", 8, 0)
         cv.set(x, 31, "▀", 8, 0)
-    for x in range(30, 51):
-        cv.set(x, 29, "▄" if x in (30, 50) else "▓", 8, 0)
-    cv.text(38, 30, "▐▀▀▀▌", 8, 0)
-    cv.set(40, 30, "▄", 4, 0)
+    cv.set(30, 29, "▐", 8, 0)
+    cv.set(30, 30, "▐", 8, 0)
+    cv.set(50, 29, "▌", 8, 0)
+    cv.set(50, 30, "▌", 8, 0)
+    for x in range(38, 43):
+        cv.set(x, 30, "▄", 8, 7 if x in (38, 42) else 0)
+    cv.set(40, 30, "▄", 8, 4)
     # the legs, the near face of each catching a little of the light
     for r in range(32, 85):
         for (x, w) in ((2, 3), (75, 3)):
-            cv.set(x, r, "█", 8, 0)
-            cv.set(x + 1, r, "▓", 8, 0)
+            cv.set(x, r, "▐", 7, 0)
+            cv.set(x + 1, r, "█", 8, 0)
             cv.set(x + 2, r, "▌", 8, 0)
     # the window on the back wall: the night sky in dark blue, darker
     # at the top, stars and a moon in it; black roofs against it, one
@@ -175,11 +182,10 @@ def room(cv):
         for r in range(wy0, wy1 + 1):
             k = (r - wy0) / float(roof - wy0)
             if r < roof:
-                if k < 0.3:
-                    cv.set(x, r, "▓", 0, 1)
-                elif k < 0.6:
+                # solid night blue, greying to black only along the frame
+                if r == wy0:
                     cv.set(x, r, "▒", 0, 1)
-                elif k < 0.85:
+                elif r == wy0 + 1:
                     cv.set(x, r, "░", 0, 1)
                 else:
                     cv.set(x, r, " ", 7, 1)
@@ -222,7 +228,8 @@ def room(cv):
     for r in range(wy0 - 3, wy1 + 6):
         for (x0, w) in ((wx0 - 7, 6), (wx1 + 2, 6)):
             for dx in range(w):
-                cv.set(x0 + dx, r, "▓▒░▒▓█"[dx] if dx != 5 else "▌", 8, 0)
+                # two folds, each a solid body with a dark crease
+                cv.set(x0 + dx, r, "▐█▌▐█▌"[dx], 8, 0)
     for x in range(wx0 - 9, wx1 + 10):
         cv.set(x, wy0 - 4, "▄", 7 if x < wx0 else 8, 0)
     # the skirting board

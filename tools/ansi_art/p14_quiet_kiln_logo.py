@@ -11,21 +11,24 @@ from sprites import Ink, compose, report_clashes
 
 # The alphabet, 14 pixels (seven text rows) high.
 KILN = {
+    # Q: a round bowl, thick at the sides and thin over the top and the
+    # foot, and a tail that leaves the counter and cuts out through the
+    # lower right of the bowl, past it, so it cannot be taken for an O
     "Q": [
-        ".######.",
-        "########",
-        "###..#c#",
-        "###..#c#",
-        "#c#..##c",
-        "##c..###",
-        "###..###",
-        "###..###",
-        "###..###",
-        "###.####",
-        "###.####",
-        "########",
-        ".#######",
-        "......##",
+        "..#####...",
+        ".###c###..",
+        "###...###.",
+        "#c#...###.",
+        "###...#c#.",
+        "##c...###.",
+        "###...###.",
+        "###.#.###.",
+        "###.##.##.",
+        "###..##.#.",
+        "###...##..",
+        ".###..###.",
+        "..####.###",
+        "........##",
     ],
     "U": [
         "###..###",
@@ -88,13 +91,13 @@ KILN = {
         "..###..",
         "..###..",
         "..###..",
-        "..###..",
-        "..###..",
+        ".#####.",
+        ".#####.",
     ],
     # K: the stem, and the two arms leaving it from one waist, each a clean
     # diagonal with daylight between it and the stem
     "K": [
-        "###....##",
+        "####...##",
         "###...###",
         "#c#...##.",
         "###..###.",
@@ -107,10 +110,10 @@ KILN = {
         "###..###.",
         "###...##.",
         "###...###",
-        "###....##",
+        "####..###",
     ],
     "L": [
-        "###....",
+        "####...",
         "#c#....",
         "##c....",
         "##c....",

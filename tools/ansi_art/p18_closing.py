@@ -141,9 +141,8 @@ def build():
     # back and down to the signature
     end = col + width
     ov.save()
-    ov.move(1, (80 - 21) // 2 + 1 - end)
+    ov.move(1, (80 - 19) // 2 + 1 - end)
     ov.write("see you in issue #2", 14)
-    ov.write(" ·", 6)
     ov.restore()
     ov.move(8, 71 - end)
     ov.write("ashgrey", 8)
