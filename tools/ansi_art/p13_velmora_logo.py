@@ -3,8 +3,8 @@
 The name in a serif italic of Ashgrey's own, built stroke by stroke as a
 letterer pens it: thick downstrokes, hairline upstrokes and serifs, the O's
 stress on its sides, the whole word leaning right.  Pewter lit from the
-upper left: white on the top edges, grey going to verdigris through the
-middle, dark grey and blue at the feet, no drop shadow: the hairlines
+upper left: white on the top edges, light grey through the
+middle, dark grey at the feet, no drop shadow: the hairlines
 stand clean on the black.
 
 The chrome alphabet below is the house face the opening piece sets the
@@ -160,28 +160,36 @@ CHROME = Look(
 
 # The logo's italic, letter by letter: (width, strokes) upright in a box 14
 # pixels high; a thick stroke has a radius of about 1.4 pixels, a hairline 0.55.
-THICK, THIN = 1.4, 0.55
+THICK, THIN, SERIF = 1.4, 0.55, 0.6
+
+
+def serif(x, y, half=1.7):
+    """A bracketed serif across a stem's end: the same reach and weight on
+    every letter, so the word keeps one voice."""
+    return ("line", x - half, y, x + half, y, SERIF)
+
+
 ITALIC = {
-    "V": (10, [("line", 1.5, 0.5, 5.0, 13.5, THICK), ("line", 8.8, 0.5, 5.0, 13.5, THIN),
-               ("line", 0.0, 0.6, 3.2, 0.6, THIN), ("line", 7.4, 0.6, 10.0, 0.6, THIN)]),
-    "E": (8, [("line", 1.8, 0.5, 1.8, 13.5, THICK), ("line", 0.3, 0.6, 7.6, 0.6, 0.6),
-              ("line", 7.4, 0.5, 7.4, 2.6, THIN), ("line", 1.8, 7.0, 5.8, 7.0, THIN),
-              ("line", 5.6, 5.8, 5.6, 8.2, 0.5), ("line", 0.3, 13.4, 7.7, 13.4, 0.6),
-              ("line", 7.5, 11.4, 7.5, 13.5, THIN)]),
-    "L": (8, [("line", 1.8, 0.5, 1.8, 13.5, THICK), ("line", 0.3, 0.6, 3.6, 0.6, 0.6),
-              ("line", 0.3, 13.4, 7.7, 13.4, 0.6), ("line", 7.5, 11.0, 7.5, 13.5, THIN)]),
-    "M": (13, [("line", 1.3, 0.5, 1.3, 13.5, THIN), ("line", 1.8, 0.8, 6.5, 13.2, 1.3),
+    "V": (10, [("line", 1.6, 0.5, 5.0, 13.5, THICK), ("line", 8.6, 0.5, 5.0, 13.5, THIN),
+               serif(1.6, 0.6), serif(8.6, 0.6, 1.4)]),
+    "E": (8, [("line", 1.8, 0.5, 1.8, 13.5, THICK), ("line", 0.1, 0.6, 7.4, 0.6, SERIF),
+              ("line", 7.4, 0.5, 7.4, 2.4, THIN), ("line", 1.8, 7.0, 5.6, 7.0, THIN),
+              ("line", 5.6, 6.0, 5.6, 8.0, THIN), ("line", 0.1, 13.4, 7.5, 13.4, SERIF),
+              ("line", 7.5, 11.6, 7.5, 13.5, THIN)]),
+    "L": (8, [("line", 1.8, 0.5, 1.8, 13.5, THICK), serif(1.8, 0.6),
+              ("line", 0.1, 13.4, 7.5, 13.4, SERIF), ("line", 7.5, 11.6, 7.5, 13.5, THIN)]),
+    "M": (13, [("line", 1.6, 0.5, 1.6, 13.5, THIN), ("line", 1.9, 0.8, 6.5, 13.2, 1.3),
                ("line", 6.5, 13.2, 11.0, 0.8, THIN), ("line", 11.2, 0.5, 11.2, 13.5, THICK),
-               ("line", 0.0, 13.4, 2.8, 13.4, THIN), ("line", 9.6, 13.4, 13.0, 13.4, 0.6),
-               ("line", 0.0, 0.6, 1.8, 0.6, THIN), ("line", 11.0, 0.6, 13.0, 0.6, THIN)]),
+               serif(1.6, 13.4), serif(11.2, 13.4),
+               ("line", 0.0, 0.6, 2.0, 0.6, SERIF), ("line", 11.0, 0.6, 12.9, 0.6, SERIF)]),
     "O": (10, [("ring", 5.0, 7.0, 5.0, 7.0, 2.3, 5.6, None)]),
     "R": (9, [("line", 1.8, 0.5, 1.8, 13.5, THICK),
               ("ring", 4.2, 3.9, 4.6, 3.9, 2.2, 2.6, lambda x, y: x >= 1.8),
-              ("line", 0.3, 0.6, 4.0, 0.6, 0.6), ("line", 4.2, 7.4, 8.2, 13.2, 1.2),
-              ("line", 0.3, 13.4, 3.5, 13.4, 0.6), ("line", 7.2, 13.4, 9.0, 13.4, THIN)]),
-    "A": (10, [("line", 1.5, 13.5, 5.0, 0.6, THIN), ("line", 5.0, 0.6, 8.5, 13.5, 1.35),
-               ("line", 2.8, 9.2, 7.6, 9.2, THIN), ("line", 0.0, 13.4, 3.0, 13.4, 0.6),
-               ("line", 7.0, 13.4, 10.0, 13.4, 0.6)]),
+              ("line", 0.1, 0.6, 4.0, 0.6, SERIF), ("line", 4.2, 7.4, 7.8, 13.2, 1.2),
+              serif(1.8, 13.4), serif(7.9, 13.4, 1.4)]),
+    "A": (10, [("line", 1.6, 13.5, 5.0, 0.6, THIN), ("line", 5.0, 0.6, 8.4, 13.5, 1.35),
+               ("line", 2.8, 9.2, 7.4, 9.2, THIN), ("line", 3.6, 0.6, 5.2, 0.6, SERIF),
+               serif(1.6, 13.4), serif(8.4, 13.4)]),
 }
 SLANT = 0.28
 
@@ -204,11 +212,12 @@ def italic_word(word, gap=1):
     return {"W": strokes(width, 14, parts, slant=SLANT, glint=False)}, width
 
 
-# Pewter: light grey from the top, verdigris through the middle, dark at the foot.
+# Pewter, one grey ramp: white on the top edges and the lit left sides,
+# light grey through the body, dark grey at the feet; nothing else.
 PEWTER = Look(
-    band=[15, 7, 7, 7, 7, 7, ("▓", 7, 3), ("▓", 7, 3), ("▒", 8, 3), ("▒", 8, 3), 8, 8, 8, 8],
-    rim=[15, 15, 15, 15, 15, 15, 7, 7, 7, 7, 7, 7, 8, 8],
-    deep=[7, 7, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8],
+    band=[15, 7, 7, 7, 7, 7, 7, 7, 7, 8, 8, 8, 8, 8],
+    rim=[15, 15, 15, 15, 15, 15, 15, 7, 7, 7, 7, 7, 7, 7],
+    deep=[7, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8],
     glint=15,
     shadow=None,
     side_deep=False,
