@@ -7,15 +7,15 @@ upper left: white on the top edges, light grey through the
 middle, dark grey at the feet, no drop shadow: the hairlines
 stand clean on the black.
 
-The chrome alphabet below is the house face the opening piece sets the
-name in; the logo itself no longer uses it.
+The block alphabet below is the house face the opening piece sets the
+name in; the logo itself does not use it.
 """
 from common import finish
 from ansiart import Canvas
 from lettering import Look, draw, strokes
 from sprites import Ink, compose, report_clashes
 
-# The chrome alphabet, 16 pixels (eight text rows) high, for the opening.
+# The house block alphabet, 16 pixels (eight text rows) high, for the opening.
 VELMORA = {
     "V": [
         "w##.....###",
@@ -144,19 +144,6 @@ VELMORA = {
         "###....###",
     ],
 }
-
-# Chrome: a white sky going grey to a hard dark horizon, then the ground's
-# blue climbing back to light at the feet: one solid ink a pixel row, so
-# every text row is a clean half-block step of the ramp.
-CHROME = Look(
-    band=[15, 15, 15, 7, 7, 7, 7, 8, 1, 9, 9, 9, 11, 11, 11, 11],
-    rim=[15, 15, 15, 15, 15, 15, 7, 7, 1, 9, 11, 11, 15, 15, 15, 15],
-    deep=[7, 7, 7, 7, 7, 8, 8, 8, 1, 1, 1, 1, 3, 3, 3, 3],
-    glint=15,
-    shadow=0,
-    side_deep=False,
-)
-
 
 # The logo's italic, letter by letter: (width, strokes) upright in a box 14
 # pixels high; a thick stroke has a radius of about 1.4 pixels, a hairline 0.55.

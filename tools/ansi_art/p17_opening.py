@@ -1,19 +1,44 @@
 """Item 17: the opening piece, "Velmora Magazine #1", by Ashgrey (Pewter).
 
-The chrome title (the logo's own letters) over a blue dusk, the issue
+The title in the house letters, pewter going blue, over a blue dusk and
+mirrored in still water below, broken by ripples, the issue
 banner, a short welcome and a blinking cursor waiting for a key.  The base is drawn top to bottom;
 the banner and the words are then placed with cursor positioning.
 Screen row 25 stays empty for the viewer's own prompt.
 """
 from common import finish
 from ansiart import Canvas, Overlay, encode
-from lettering import draw, layout
+from lettering import Look, draw, layout
 from sprites import Ink, compose
-from p13_velmora_logo import CHROME, VELMORA
+from p13_velmora_logo import VELMORA
 
 # The dusk above the title, one look per text row, and where its stars are.
 DUSK = [("▓", 1, 0), ("▓", 1, 0), ("▒", 1, 0), ("▒", 1, 0), ("░", 1, 0), ("░", 1, 0)]
-STARS = [(6, 7, "·"), (17, 9, "·"), (71, 8, "·"), (62, 11, "·"), (3, 12, "∙"), (77, 5, "∙"), (29, 6, "·")]
+STARS = [(6, 7, "·"), (1, 9, "·"), (79, 8, "·"), (78, 11, "·"), (0, 12, "∙"), (77, 5, "∙"), (29, 6, "·")]
+
+# The house letters in pewter going down into the dusk: white at the top,
+# grey, then the blue of the evening at the feet, no hard horizon across
+# them, so the word stands as one word over its reflection.
+TITLE = Look(
+    band=[15, 15, 15, 15, 7, 7, 7, 7, 7, 8, 8, 9, 9, 1, 1, 1],
+    rim=[15, 15, 15, 15, 15, 15, 7, 7, 7, 7, 7, 9, 9, 9, 9, 9],
+    deep=[7, 7, 7, 7, 8, 8, 8, 8, 8, 8, 8, 1, 1, 1, 1, 1],
+    glint=15,
+    shadow=0,
+    side_deep=False,
+)
+TOP = 2           # the title's top pixel row: text rows 1 to 8
+
+# The word in the still water under it: upside down, squashed to five rows,
+# darker row by row, each row pushed a column left or right by the swell and
+# broken where a ripple crosses it (a space in these strings, drawn by eye).
+WATER = [
+    (14, 0, "▒", 3, "................ ...........................  ........................ ......."),
+    (11, 1, "░", 3, "..........  ............. ............  ............... ........  ..........  ..."),
+    (8, -1, "▒", 1, "...... .......   ........... .....   ........... ....   ..........  ...... ....."),
+    (5, 1, "░", 1, ".. ....   .....  ....  .......   .... ...    .....  ...... ...   ....  ..  ...."),
+    (2, 0, "░", 8, ".   ..    ..  .   ...    .  ..     ..   .    ...     .  ..    .   ..     .  . "),
+]
 
 
 def build():
@@ -25,9 +50,19 @@ def build():
     for (x, r, ch) in STARS:
         cv.set(x, r, ch, 8, 0)
     ink = Ink(14)
-    _, w = layout(VELMORA, "VELMORA", gap=1)
-    draw(ink, VELMORA, "VELMORA", (80 - w) // 2, 5, CHROME, gap=1)
+    placed, w = layout(VELMORA, "VELMORA", gap=1)
+    x0 = (80 - w) // 2
+    draw(ink, VELMORA, "VELMORA", x0, TOP, TITLE, gap=1)
     compose(cv, ink)
+    # the reflection, one text row per sampled pixel row of the letters
+    for k, (src, shift, ch, fg, breaks) in enumerate(WATER):
+        r = TOP // 2 + 8 + k
+        for ch_, ox in placed:
+            row = VELMORA[ch_][src]
+            for gx, m in enumerate(row):
+                x = x0 + ox + gx + shift
+                if m != "." and 0 <= x < 80 and breaks[x] == ".":
+                    cv.set(x, r, ch, fg, 0)
     # the rule under the title
     for x in range(2, 78):
         d = abs(x - 40) / 38.0
