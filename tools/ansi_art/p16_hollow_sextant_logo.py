@@ -61,74 +61,113 @@ SWELL = [
 ]
 
 
-def sextant(px, cx, cy, R):
-    """The instrument as it hangs from the hand: the frame a sixty-degree
-    sector of brass with its pivot at the top and the graduated arc, the
-    limb, along the bottom, one brace across the middle; the index arm
-    swinging from the pivot down over the limb to its vernier; the index
-    mirror on the arm's head at the pivot, the horizon mirror on the left
-    arm, and the small telescope on the right arm looking across at it.
-    Lit from the sun low on the right: brass yellow where it faces the
-    light, brown in the turn."""
+def bar(px, x0, y0, x1, y1, half, inks):
+    """A straight piece of metal from (x0, y0) to (x1, y1), `half` pixels
+    either side of its line; inks run across it from its lit top edge to
+    its dark underside."""
+    dx, dy = x1 - x0, y1 - y0
+    n = math.hypot(dx, dy)
+    ux, uy = dx / n, dy / n
+    vx, vy = -uy, ux
+    if vy > 0:
+        vx, vy = -vx, -vy              # v points up, toward the light
+    for y in range(int(min(y0, y1) - half) - 2, int(max(y0, y1) + half) + 3):
+        for x in range(int(min(x0, x1) - half) - 2, int(max(x0, x1) + half) + 3):
+            u = (x - x0) * ux + (y - y0) * uy
+            v = (x - x0) * vx + (y - y0) * vy
+            if -0.3 <= u <= n + 0.3 and abs(v) <= half:
+                k = int((half - v) / (2 * half + 0.001) * len(inks))
+                px.set(x, y, inks[min(k, len(inks) - 1)])
+
+
+def sextant(px, cx, cy, R, tilt):
+    """The instrument held up to take the sun's height, tipped a little as
+    a hand holds it: the frame a sixty-degree sector of brass hanging from
+    its pivot, two spokes and a brace; along the bottom the limb, its silver
+    scale cut every five degrees, a long tick every ten standing out past
+    the brass; the index arm swinging from the pivot down across the scale
+    to its vernier and clamp; the index mirror on the arm's head at the
+    pivot, the horizon mirror, half silvered, on the left spoke; the
+    telescope's tube across the frame looking at it; and the wooden handle
+    on the back, showing past the right spoke.  Lit from the sun low on the
+    right: brass yellow where it faces the light, brown in the turn."""
     def polar(a, r):
+        a += tilt
         return cx + r * math.cos(math.radians(a)), cy + r * math.sin(math.radians(a))
 
-    # the two arms of the frame, two pixels wide, the right one lit
+    def dot(a, r, c):
+        x, y = polar(a, r)
+        px.set(int(round(x)), int(round(y)), c)
+
+    # the handle first, so the frame stands over it: a turned wooden grip
+    # held off the back of the right spoke on two short posts
+    sa = math.radians(60 + tilt - 90)
+    nx, ny = math.cos(sa), math.sin(sa)        # out from the right spoke
+    (p0x, p0y), (p1x, p1y) = polar(60, R * 0.42), polar(60, R * 0.86)
+    for (qx, qy) in ((p0x, p0y), (p1x, p1y)):
+        bar(px, qx, qy, qx + 5 * nx, qy + 5 * ny, 0.7, [6, 8])
+    gx0, gy0 = p0x + 6 * nx - 1 * math.cos(sa + math.pi / 2), p0y + 6 * ny
+    gx1, gy1 = p1x + 6 * nx, p1y + 6 * ny
+    bar(px, gx0, gy0, gx1, gy1, 1.7, [6, 6, 6, 8])
+    for f in (0.22, 0.5, 0.78):                       # the grip's turned rings
+        x, y = gx0 + (gx1 - gx0) * f, gy0 + (gy1 - gy0) * f
+        bar(px, x - 2 * nx, y - 2 * ny, x + 2 * nx, y + 2 * ny, 0.4, [8])
+    # the two spokes, the right one lit, and the brace between them
     for a in (60, 120):
         x1, y1 = polar(a, R)
-        px.line(cx, cy, x1, y1, 14 if a == 60 else 6)
-        px.line(cx + (1 if a == 60 else -1), cy + 1, x1 + (1 if a == 60 else -1), y1, 6)
-    # the brace across the frame, a thin arc
-    for k in range(400):
-        a = 62 + k * 56 / 400.0
-        x, y = polar(a, R * 0.55)
-        px.set(int(round(x)), int(round(y)), 14 if a < 90 else 6)
-    # the limb: a broad brass arc, its scale silver with a long tick every
-    # ten degrees
-    for k in range(900):
-        a = 58 + k * 64 / 900.0
-        for dr, col in ((1.0, 6), (0, 14), (-1, 14), (-2, 7), (-3, 7)):
-            x, y = polar(a, R + dr)
-            if col == 14 and a > 100:
-                col = 6 if dr == 0 else 14
-            px.set(int(round(x)), int(round(y)), col)
-    for k in range(0, 61, 2):
-        a = 60 + k
-        x, y = polar(a, R - 3)
-        px.set(int(round(x)), int(round(y)), 8 if k % 10 else 0)
-        if k % 10 == 0:
-            x, y = polar(a, R - 2)
-            px.set(int(round(x)), int(round(y)), 8)
-    # the index arm, swung a little off the middle: silver, its lit edge white
-    ia = 80
-    x1, y1 = polar(ia, R + 1)
-    px.line(cx, cy, x1, y1, 7)
-    px.line(cx + 1, cy, x1 + 1, y1, 15)
-    # the vernier at its foot on the limb, a small clamp screw beside it
-    vx, vy = polar(ia, R + 1)
-    for y in range(int(vy) - 1, int(vy) + 3):
-        for x in range(int(vx) - 3, int(vx) + 4):
-            px.set(x, y, 15 if y == int(vy) - 1 else 7 if x < int(vx) + 2 else 8)
-    px.rect(int(vx) + 4, int(vy) + 1, int(vx) + 5, int(vy) + 2, 14)
-    # the index mirror: a small glass upright on the arm's head at the pivot
-    px.rect(cx - 1, cy - 5, cx + 2, cy - 1, 11)
-    px.rect(cx - 1, cy - 5, cx - 1, cy - 1, 3)
-    px.rect(cx - 2, cy - 6, cx + 3, cy - 6, 6)
+        bar(px, cx, cy, x1, y1, 1.0, [14, 6] if a == 60 else [6, 8])
+    for k in range(300):
+        a = 62 + k * 56 / 300.0
+        dot(a, R * 0.56, 14 if a < 90 else 6)
+        dot(a, R * 0.56 + 1, 6)
+    # the limb: brass, with the silver scale along its inner face
+    for k in range(700):
+        a = 57 + k * 66 / 700.0
+        dot(a, R + 1, 6)
+        dot(a, R, 14 if a < 100 else 6)
+        dot(a, R - 1, 7)
+        dot(a, R - 2, 7)
+    for d in range(0, 61, 5):
+        a = 60 + d
+        dot(a, R - 2, 0)
+        dot(a, R - 1, 0 if d % 10 == 0 else 8)
+        if d % 10 == 0:                  # the tens stand out past the limb
+            dot(a, R + 2, 15)
+            dot(a, R + 3, 7)
+    # the index arm: silver, its lit edge white, past the scale to the vernier
+    ia = 78
+    x1, y1 = polar(ia, R + 2)
+    bar(px, cx, cy, x1, y1, 0.8, [15, 7])
+    vx, vy = polar(ia, R)
+    vx, vy = int(round(vx)), int(round(vy))
+    for y in range(vy - 1, vy + 2):
+        for x in range(vx - 2, vx + 3):
+            px.set(x, y, 15 if y == vy - 1 else 7 if x < vx + 2 else 8)
+    px.rect(vx + 3, vy + 2, vx + 4, vy + 3, 14)     # the clamp screw
+    px.set(vx, vy + 2, 0)                          # the vernier's zero
+    # the index mirror, upright on the arm's head at the pivot, in its frame
+    px.rect(cx - 3, cy - 6, cx + 3, cy - 6, 6)
+    px.rect(cx - 3, cy - 5, cx + 3, cy - 1, 8)
+    px.rect(cx - 2, cy - 5, cx + 2, cy - 2, 11)
+    px.rect(cx - 2, cy - 5, cx - 2, cy - 2, 3)
+    px.set(cx + 1, cy - 4, 15)
     px.set(cx, cy, 15)
-    # the horizon mirror on the left arm, facing the index mirror
-    hx, hy = polar(120, R * 0.42)
+    px.set(cx + 1, cy, 14)
+    # the horizon mirror on the left spoke: the near half silvered, the far
+    # half clear glass the horizon is seen through
+    hx, hy = polar(120, R * 0.40)
     hx, hy = int(round(hx)), int(round(hy))
-    px.rect(hx - 2, hy - 3, hx + 1, hy + 1, 11)
-    px.rect(hx - 2, hy - 3, hx - 2, hy + 1, 3)
-    # the telescope on the right arm, pointing across at the horizon mirror
-    tx, ty = polar(60, R * 0.42)
-    tx, ty = int(round(tx)), int(round(ty)) - 1
-    for x in range(hx + 4, tx + 6):
-        px.set(x, ty - 1, 15 if x > tx - 4 else 7)
-        px.set(x, ty, 7 if x > tx - 4 else 8)
-    for y in range(ty - 2, ty + 2):
-        px.set(tx + 6, y, 14)
-        px.set(tx + 7, y, 6)
+    px.rect(hx - 3, hy - 4, hx + 2, hy + 2, 8)
+    px.rect(hx - 2, hy - 3, hx - 1, hy + 1, 11)
+    px.rect(hx, hy - 3, hx + 1, hy + 1, 1)
+    px.set(hx - 2, hy - 3, 15)
+    # the telescope, a tube across the frame aimed at the horizon mirror:
+    # eyepiece at the right, the wider objective ring by the glass
+    ex, ey = polar(60, R * 0.40)
+    ox_, oy_ = hx + 4, hy - 1
+    bar(px, ox_ + 3, oy_, ex + 4, ey - 1, 1.5, [15, 7, 7, 8])
+    bar(px, ox_, oy_, ox_ + 2, oy_, 2.2, [14, 6, 6])
+    bar(px, ex + 4, ey - 1, ex + 7, ey - 1, 1.0, [7, 8])
 
 
 def sea(cv, top, rows, sun_x):
@@ -184,7 +223,7 @@ def build():
     for x in range(65, 76):
         cv.set(x, 23, "▄", 14 if 67 < x < 73 else 6, 1 if x in (65, 75) else 0)
     px = Pixels(60)
-    sextant(px, 36, 6, 36)
+    sextant(px, 34, 7, 31, -8)
     compose(cv, px)
     # the name and the particulars: the last 24 rows
     top = H - 24
