@@ -12,7 +12,8 @@ from ansiart import Canvas, Pixels, compose, h2, bayer
 
 H = 112
 VX, VY = 40, 16           # vanishing point of the aisle
-LAMP = (11, 82)           # column, row of the lamp's bulb
+LAMP = (9, 93)            # column, row of the lamp's bulb: low enough that the
+                          # lamp and its pool stand on the first screen, by the book
 DIM = [(" ", 7, 0), ("░", 8, 0), ("░", 6, 0), ("▒", 6, 0), ("▓", 6, 0), ("█", 6, 0), ("░", 14, 6), ("▒", 14, 6)]
 
 
@@ -195,6 +196,11 @@ def desk_light(x, r):
             t = 1.0 - abs(x + 0.5 - lx) / (reach + 4.0)
             fade = max(0.0, 1.0 - (r - lr) / 10.0)
             v += max(0.0, min(1.0, t * 1.6)) * 0.45 * fade
+    # the pool itself, where the cone lands on the wood round the lamp's
+    # foot: wider than deep, as a circle seen across a desk is
+    e = 1.0 - ((x + 0.5 - lx) / 11.0) ** 2 - ((r - lr - 8.5) / 2.6) ** 2
+    if e > 0:
+        v += 1.5 * e ** 0.5
     return v
 
 
@@ -265,7 +271,7 @@ def desk(cv):
     cv.text(lx - 3, lr + 7, "███", 14, 6)
     cv.text(lx, lr + 7, "▓▓▓", 6, 0)
     cv.set(lx + 3, lr + 7, "▌", 6, cv.get(lx + 3, lr + 7).bg)
-    cv.text(lx - 4, lr + 8, "▀▀▀▀▀▀▀▀", 0, cv.get(lx, lr + 8).bg)
+    cv.text(lx - 4, lr + 8, "▀▀▀▀▀▀▀▀", 6, cv.get(lx, lr + 8).bg)   # its shadow on the lit wood
 
 
 def hands_and_book(cv):
