@@ -3,6 +3,7 @@
 A moth the size of the screen come to rest under a bare porch bulb.  The
 wings are drawn in half blocks: brown forewings swept back from the
 thorax, crossed by a dark band and black veins, their tips dusted pale,
+the two sides drawn apart (the left catches the bulb, rubbed scales fleck both),
 their front edges lit by the bulb; beyond them the grey margins of the
 hindwings, each with a ringed eye; a pale fringe round every margin.  The bulb
 is a single white cell in a ring of yellow and a soft oval of light, and
@@ -59,35 +60,76 @@ FORE = smooth_poly([(1.5, -9), (12, -9), (24, -4), (34, 5), (34, 12), (25, 19), 
 HIND = smooth_poly([(2, 0), (18, 4), (30, 10), (37, 17), (33, 25), (22, 31), (8, 31), (2, 20)])
 
 
+# The two sides are not one drawing flipped: the right pair is tipped a few
+# degrees further down and its markings sit a little differently, as a
+# living moth's do; the left forewing turns toward the bulb and catches the
+# light.  Per side: the tilt in radians, the vein angles, the dark band's
+# inner and outer radius, the spot (centre, radius), where the pale tip
+# begins, the pale zigzag line's radius and phase, the lit sheen (centre,
+# half width, half height) or None.
+SIDES = {
+    -1: dict(tilt=0.0, veins=(0.12, 0.45, 0.8), band=(14.0, 17.5), spot=((22, 4), 2.2), tip=27.0,
+             zig=(22.0, 0.0), sheen=((12.0, 3.0), 11.0, 5.5)),
+    1: dict(tilt=0.07, veins=(0.17, 0.5, 0.76), band=(13.0, 16.0), spot=((21, 6), 1.7), tip=28.5,
+            zig=(23.0, 1.3), sheen=None),
+}
+# Scales where the dust has rubbed: single pixels set by eye, in the wing's
+# own frame (columns out from the body, half-rows down from its centre).
+SCALES = {
+    -1: [(9, -3, 14), (12, 0, 14), (19, 1, 14), (26, 8, 7), (29, 12, 7), (7, 10, 8), (16, 13, 8),
+         (31, 6, 7), (11, 19, 8), (20, 17, 14), (24, 2, 14)],
+    1: [(10, -1, 7), (17, 2, 8), (23, 10, 8), (28, 8, 7), (14, 11, 8), (8, 16, 8), (21, 19, 7),
+        (30, 11, 8), (6, 4, 8)],
+}
+
+
 def wing_at(x, y):
-    """Which wing covers the half-row pixel (x, y): 'F', 'H' or None."""
+    """Which wing covers the half-row pixel (x, y): 'F', 'H' or None, with
+    the point in that side's own frame and the side."""
+    side = -1 if x + 0.5 < MX else 1
     dx, dy = abs(x + 0.5 - MX), (y + 0.5 - MY) / S
+    t = SIDES[side]["tilt"]
+    dx, dy = dx * math.cos(t) - dy * math.sin(t), dx * math.sin(t) + dy * math.cos(t)
     if inside(FORE, dx, dy):
-        return "F", dx, dy
+        return "F", dx, dy, side
     if inside(HIND, dx, dy):
-        return "H", dx, dy
-    return None, dx, dy
+        return "H", dx, dy, side
+    return None, dx, dy, side
 
 
-def wing_ink(kind, dx, dy):
+def wing_ink(kind, dx, dy, side):
     """The colour of a wing at (dx, dy) from the body: placed zones, no grain."""
+    sd = SIDES[side]
     if kind == "F":
         r = math.hypot(dx - 2, dy + 4)
         a = math.atan2(dy + 4, dx - 2)
-        if any(abs(a - v) < 0.035 * (30.0 / max(r, 6.0)) for v in (0.12, 0.45, 0.8)) and r > 5:
+        if any(abs(a - v) < 0.035 * (30.0 / max(r, 6.0)) for v in sd["veins"]) and r > 5:
             return 0                                   # the veins
-        if 14 < r < 17.5:
+        b0, b1 = sd["band"]
+        if b0 < r < b1:
             return 8                                   # the dark band
-        if 13 < r <= 14 or 17.5 <= r < 18.5:
+        if b0 - 1 < r <= b0 or b1 <= r < b1 + 1:
             return ("▒", 8, 6)
-        if r > 27:
+        zr, zp = sd["zig"]
+        if abs(r - (zr + 0.9 * math.sin(a * 14 + zp))) < 0.55:
+            return ("▓", 7, 6)                         # the pale zigzag beyond the band
+        if r > sd["tip"]:
             return ("▒", 7, 6)                         # the pale dust at the tip
-        if math.hypot(dx - 22, dy - 4) < 2.2:
+        (sx, sy), sr = sd["spot"]
+        if math.hypot(dx - sx, dy - sy) < sr:
             return 0                                   # the spot on the forewing
+        if sd["sheen"]:
+            (hx, hy), hw, hh = sd["sheen"]
+            e = ((dx - hx) / hw) ** 2 + ((dy - hy) / hh) ** 2
+            if e < 0.45:
+                return ("▒", 14, 6)                    # where the bulb's light lies on the scales
+            if e < 1.0:
+                return ("░", 14, 6)
         return 6
     # the eye sits whole inside the hindwing's margin: a white pupil, a
     # black ring round it, a yellow ring, and a black rim outside that
-    eye = math.hypot(dx - 29, (dy - 21) * S)      # round on the screen, not on the drawing
+    ex, ey = (29, 21) if side < 0 else (28.5, 22)
+    eye = math.hypot(dx - ex, (dy - ey) * S)      # round on the screen, not on the drawing
     if eye < 1.1:
         return 15
     if eye < 2.2:
@@ -97,7 +139,7 @@ def wing_ink(kind, dx, dy):
     if eye < 4.3:
         return 0
     rh = math.hypot(dx, dy - 2)
-    wave = 21.5 + 1.2 * math.sin(math.atan2(dy - 2, dx) * 9)
+    wave = 21.5 + 1.2 * math.sin(math.atan2(dy - 2, dx) * 9 + (0 if side < 0 else 0.8))
     if rh < 7.5:
         return ("▓", 8, 6)                             # the furred base
     if wave - 1.0 < rh < wave + 0.6:
@@ -111,9 +153,9 @@ def moth(cv):
     ink = Ink(H)
     for y in range(int(MY - 12 * S) - 2, int(MY + 33 * S) + 2):
         for x in range(80):
-            kind, dx, dy = wing_at(x, y)
+            kind, dx, dy, side = wing_at(x, y)
             if kind:
-                ink.set(x, y, wing_ink(kind, dx, dy))
+                ink.set(x, y, wing_ink(kind, dx, dy, side))
     # a dark line round each wing, a pale fringe on the outer margins, and
     # the forewings' upper edges lit by the bulb
     shape = {(x, y): wing_at(x, y)[0] for y in range(int(MY - 12 * S) - 4, int(MY + 33 * S) + 4) for x in range(80)}
@@ -129,6 +171,13 @@ def moth(cv):
                 ink.set(x, y, 7)
             else:
                 ink.set(x, y, 0 if shape.get((x, y + 1)) else 8)
+    # the rubbed scales, placed one by one on each forewing
+    for side, marks in SCALES.items():
+        for (sx, sy, c) in marks:
+            x = int(MX + side * sx - (0.5 if side < 0 else 0))
+            y = int(MY + sy * S)
+            if shape.get((x, y)) == "F":
+                ink.set(x, y, c)
     compose(cv, ink)
     # the body: thorax, then the tapering abdomen
     br = int(MY) // 2 - 3          # the thorax's first row
