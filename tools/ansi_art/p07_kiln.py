@@ -110,21 +110,43 @@ def sky(cv):
             cv.set(x, r, "∙" if k % 3 else "·", 14 if k % 4 else 15, 0)
 
 
+# The bricklayer's hand: courses that drift a cell from the bond (row: shift)
+COURSE_DRIFT = {34: 1, 41: -1, 47: 1, 56: 1, 63: -1, 70: 1, 81: -1, 88: 1, 97: -1, 106: 1}
+# over-fired clinkers, dark brown or near black: (row, brick index): ink
+CLINKERS = {(38, 4): 6, (45, 9): 8, (52, 2): 6, (61, 11): 8, (66, 1): 6, (77, 12): 6,
+            (84, 2): 8, (95, 10): 6, (99, 1): 8, (108, 11): 6, (43, 6): 6}
+# chipped bricks: (row, brick index): the cells of the brick whose face is gone
+BROKEN = {(49, 12): (3, 4, 5), (58, 1): (1, 2), (74, 12): (4, 5), (90, 2): (2, 3, 4), (102, 11): (1, 2)}
+# soot streaks: (first column, width, top row, bottom row) down from the crown,
+# and up the face over the mouth where the flame licks out
+SOOT = [(22, 2, 36, 44), (31, 1, 36, 47), (47, 3, 36, 41), (58, 1, 36, 50), (15, 1, 36, 39),
+        (27, 3, 44, 49), (35, 2, 42, 49), (44, 4, 45, 49), (52, 1, 43, 48)]
+# joints by the mouth burnt out of their mortar: (row, brick index)
+RAGGED = {(53, 3), (56, 3), (61, 3), (66, 4), (70, 3), (75, 3), (79, 4), (84, 3),
+          (54, 10), (58, 11), (63, 10), (68, 10), (73, 11), (77, 10), (86, 10), (89, 11)}
+
+
 def body(cv):
-    """The brick face in stretcher bond: every course of five-cell bricks
-    and a mortar joint, each course set over by half a brick; one dull red
-    for the whole face, the soot a flat grey cap on the crown, and the heat
-    only on the bricks ringing the mouth and the firebox."""
+    """The brick face in stretcher bond, as a bricklayer lays it rather than
+    a ruler: five-cell bricks, each course set over by about half a brick
+    but wandering a cell here and there; one dull red for the face, with a
+    few over-fired clinkers, a few chipped or broken, soot running down
+    from the crown and up over the mouth in streaks, and the mortar at the
+    mouth's cheeks burnt out and ragged; the heat only on the bricks
+    ringing the mouth and the firebox."""
     x0, x1, top, bottom = KILN
     for r in range(top, bottom + 1):
-        off = 0 if r % 2 else 3
+        off = (0 if r % 2 else 3) + COURSE_DRIFT.get(r, 0)
         for x in range(80):
             if not in_kiln(x, r) or in_door(x, r):
                 continue
-            if (x + off) % 6 == 0:
-                cv.set(x, r, " ", 7, 0)                 # the head joint
-                continue
             brick = (x + off) // 6
+            if (x + off) % 6 == 0:
+                if (r, brick) in RAGGED:
+                    cv.set(x, r, "░", 8, 0)             # a burnt-out joint
+                else:
+                    cv.set(x, r, " ", 7, 0)             # the head joint
+                continue
             dx = x - 39.5
             # how close the brick sits to the open mouth or the firebox
             near_door = min(abs(x - DOOR[0]), abs(x - DOOR[1])) if DOOR[2] + 4 <= r <= DOOR[3] else 99
@@ -140,6 +162,13 @@ def body(cv):
                 look = ("▀", 8, 0)
             else:
                 look = ("▀", 4, 0)
+            soot = any(sx <= x <= sx + w and t0 <= r <= t1 for (sx, w, t0, t1) in SOOT)
+            if soot and look[1] == 4:
+                look = ("▀", 8, 0)
+            if (r, brick) in CLINKERS:
+                look = ("▀", CLINKERS[(r, brick)], 0)
+            if (r, brick) in BROKEN and (x + off) % 6 in BROKEN[(r, brick)]:
+                look = ("▄", 8, 0)                      # the face spalled off
             cv.set(x, r, *look)
     # the dome's outline
     for x in range(80):
