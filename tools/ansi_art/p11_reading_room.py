@@ -36,7 +36,9 @@ SPINES = [[("▓", 4, 0), ("▒", 4, 0), ("░", 4, 0), ("░", 4, 0), ("░", 8
           [("▒", 1, 0), ("▒", 1, 0), ("░", 1, 0), ("░", 1, 0), ("░", 8, 0)],
           [("▓", 8, 0), ("▒", 8, 0), ("▒", 8, 0), ("░", 8, 0), ("░", 8, 0)],
           [("▓", 6, 4), ("▒", 6, 4), ("▒", 4, 0), ("░", 4, 0), ("░", 8, 0)]]
-SHELF_LEVELS = [-1.0, -0.62, -0.24, 0.14, 0.52, 0.9]
+# The shelf boards of the aisle walls, top to bottom of each wall: set by
+# eye, not spaced evenly, and the two walls' shelves do not line up.
+SHELF_LEVELS = {-1: [-1.0, -0.66, -0.25, 0.1, 0.55, 0.9], 1: [-1.0, -0.58, -0.2, 0.2, 0.5, 0.9]}
 
 
 def aisle(cv):
@@ -56,17 +58,18 @@ def aisle(cv):
                 continue
             if abs(dy) <= half:
                 h = dy / half                  # -1 top to 1 bottom of the wall
+                levels = SHELF_LEVELS[-1 if dx < 0 else 1]
                 far = 1.0 - min(1.0, z / 5.0)  # 0 near, 1 far
-                nearest = min(SHELF_LEVELS, key=lambda lv: abs(lv - h))
+                nearest = min(levels, key=lambda lv: abs(lv - h))
                 if abs(nearest - h) * half < 0.5:
                     # a shelf board: its front edge catches a little light
                     below = nearest - h > 0
                     cv.set(x, r, "▄" if below else "▀", 6 if far < 0.5 else 8, 0)
                     continue
-                if h < SHELF_LEVELS[0] or h > SHELF_LEVELS[-1]:
+                if h < levels[0] or h > levels[-1]:
                     cv.set(x, r, "▓" if far < 0.4 else "▒", 8, 0)
                     continue
-                shelf = sum(1 for lv in SHELF_LEVELS if lv < h)
+                shelf = sum(1 for lv in levels if lv < h)
                 # books in world steps: the index of the spine at this column
                 book = int(8.0 / z * 0.9 + shelf * 3 + (0 if dx < 0 else 50))
                 out = x + 0.5 - VX + (-1 if dx < 0 else 1)
@@ -78,8 +81,8 @@ def aisle(cv):
                     continue
                 # a short book leaves its top of shelf dark
                 top_gap = h2(book, shelf, 5) * 0.3
-                nxt = min(lv for lv in SHELF_LEVELS if lv > h)
-                prv = max(lv for lv in SHELF_LEVELS if lv < h)
+                nxt = min(lv for lv in levels if lv > h)
+                prv = max(lv for lv in levels if lv < h)
                 if (h - prv) / (nxt - prv) < top_gap:
                     cv.set(x, r, " ", 7, 0)
                     continue
@@ -132,9 +135,30 @@ def spine_look(v, cloth, x, r):
     return seq[int(v * len(seq))]
 
 
+# Books put back lying down, by hand: shelf -> [(column, [(length, cloth)])],
+# bottom book first; the space over the pile stands empty.
+STACKS = {0: [(24, [(7, (1, 9)), (6, (6, 14)), (5, (4, 12))])],
+          1: [(58, [(8, (2, 10)), (6, (5, 13))])],
+          3: [(39, [(6, (4, 12))])]}
+
+
+def lying(cv, x0, bot, books, top):
+    width = max(n for n, _ in books) + 1
+    for r in range(top, bot + 1):
+        for x in range(x0, min(80, x0 + width)):
+            cv.set(x, r, " ", 7, 0)
+    for i, (n, (dark, bright)) in enumerate(books):
+        r = bot - i
+        shift = (i * 2) % 3 - 1 if i else 0           # not squared up
+        for x in range(x0 + 1 + shift, x0 + 1 + shift + n):
+            cv.set(x, r, "█", dark, 0)
+        cv.set(x0 + 1 + shift, r, "▌", bright, dark)  # the spine's lit end
+        cv.set(x0 + shift + n, r, "▐", 7, dark)       # the page edges
+
+
 def bookcase(cv):
     r0, r1 = 44, 76
-    shelves = [r0, r0 + 8, r0 + 16, r0 + 24, r1]
+    shelves = [r0, r0 + 8, r0 + 15, r0 + 24, r1]      # the shelves as the joiner set them
     for si in range(len(shelves) - 1):
         top, bot = shelves[si] + 1, shelves[si + 1] - 1
         pool = list(SHELF_TITLES[si])
@@ -177,6 +201,8 @@ def bookcase(cv):
             if tx < 80 and lit > 0.3:
                 cv.set(tx, bot - height + 1, "▀", 14, cv.get(tx, bot - height + 1).bg)
             x += w
+        for (sx, books) in STACKS.get(si, ()):
+            lying(cv, sx, bot, books, top)
         for x in range(80):
             v = light(x, shelves[si + 1])
             cv.set(x, shelves[si + 1], "▀", 14 if v > 0.5 else 6 if v > 0.15 else 8, 0)
