@@ -150,7 +150,7 @@ VELMORA = {
 THICK, THIN, SERIF = 1.4, 0.55, 0.6
 
 
-def serif(x, y, half=1.7):
+def serif(x, y, half=1.3):
     """A bracketed serif across a stem's end: the same reach and weight on
     every letter, so the word keeps one voice."""
     return ("line", x - half, y, x + half, y, SERIF)
@@ -158,22 +158,22 @@ def serif(x, y, half=1.7):
 
 ITALIC = {
     "V": (10, [("line", 1.6, 0.5, 5.0, 13.5, THICK), ("line", 8.6, 0.5, 5.0, 13.5, THIN),
-               serif(1.6, 0.6), serif(8.6, 0.6, 1.4)]),
-    "E": (8, [("line", 1.8, 0.5, 1.8, 13.5, THICK), ("line", 0.1, 0.6, 7.4, 0.6, SERIF),
-              ("line", 7.4, 0.5, 7.4, 2.4, THIN), ("line", 1.8, 7.0, 5.6, 7.0, THIN),
-              ("line", 5.6, 6.0, 5.6, 8.0, THIN), ("line", 0.1, 13.4, 7.5, 13.4, SERIF),
-              ("line", 7.5, 11.6, 7.5, 13.5, THIN)]),
+               serif(1.6, 0.6), serif(8.6, 0.6, 1.1)]),
+    "E": (8, [("line", 1.8, 0.5, 1.8, 13.5, THICK), ("line", 0.5, 0.6, 7.0, 0.6, SERIF),
+              ("line", 7.0, 0.5, 7.0, 2.4, THIN), ("line", 1.8, 7.0, 5.6, 7.0, THIN),
+              ("line", 5.6, 6.0, 5.6, 8.0, THIN), ("line", 0.5, 13.4, 7.0, 13.4, SERIF),
+              ("line", 7.0, 11.6, 7.0, 13.5, THIN)]),
     "L": (8, [("line", 1.8, 0.5, 1.8, 13.5, THICK), serif(1.8, 0.6),
-              ("line", 0.1, 13.4, 7.5, 13.4, SERIF), ("line", 7.5, 11.6, 7.5, 13.5, THIN)]),
+              ("line", 0.5, 13.4, 7.0, 13.4, SERIF), ("line", 7.0, 11.6, 7.0, 13.5, THIN)]),
     "M": (13, [("line", 1.6, 0.5, 1.6, 13.5, THIN), ("line", 1.9, 0.8, 6.5, 13.2, 1.3),
                ("line", 6.5, 13.2, 11.0, 0.8, THIN), ("line", 11.2, 0.5, 11.2, 13.5, THICK),
                serif(1.6, 13.4), serif(11.2, 13.4),
-               ("line", 0.0, 0.6, 2.0, 0.6, SERIF), ("line", 11.0, 0.6, 12.9, 0.6, SERIF)]),
+               ("line", 0.3, 0.6, 2.0, 0.6, SERIF), ("line", 11.0, 0.6, 12.5, 0.6, SERIF)]),
     "O": (10, [("ring", 5.0, 7.0, 5.0, 7.0, 2.3, 5.6, None)]),
     "R": (9, [("line", 1.8, 0.5, 1.8, 13.5, THICK),
               ("ring", 4.2, 3.9, 4.6, 3.9, 2.2, 2.6, lambda x, y: x >= 1.8),
-              ("line", 0.1, 0.6, 4.0, 0.6, SERIF), ("line", 4.2, 7.4, 7.8, 13.2, 1.2),
-              serif(1.8, 13.4), serif(7.9, 13.4, 1.4)]),
+              ("line", 0.5, 0.6, 4.0, 0.6, SERIF), ("line", 4.2, 7.4, 7.8, 13.2, 1.2),
+              serif(1.8, 13.4), serif(7.9, 13.4, 1.1)]),
     "A": (10, [("line", 1.6, 13.5, 5.0, 0.6, THIN), ("line", 5.0, 0.6, 8.4, 13.5, 1.35),
                ("line", 2.8, 9.2, 7.4, 9.2, THIN), ("line", 3.6, 0.6, 5.2, 0.6, SERIF),
                serif(1.6, 13.4), serif(8.4, 13.4)]),
