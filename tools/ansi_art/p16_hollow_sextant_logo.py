@@ -165,9 +165,12 @@ def sextant(px, cx, cy, R, tilt):
     # eyepiece at the right, the wider objective ring by the glass
     ex, ey = polar(60, R * 0.40)
     ox_, oy_ = hx + 4, hy - 1
-    bar(px, ox_ + 3, oy_, ex + 4, ey - 1, 1.5, [15, 7, 7, 8])
-    bar(px, ox_, oy_, ox_ + 2, oy_, 2.2, [14, 6, 6])
-    bar(px, ex + 4, ey - 1, ex + 7, ey - 1, 1.0, [7, 8])
+    ux, uy = ex - ox_, ey - 1 - oy_
+    n = math.hypot(ux, uy)
+    ux, uy = ux / n, uy / n
+    bar(px, ox_ + 2 * ux, oy_ + 2 * uy, ex - 1 * ux, ey - 1 - uy, 1.5, [15, 7, 7, 8])
+    bar(px, ox_, oy_, ox_ + 2 * ux, oy_ + 2 * uy, 2.2, [14, 6, 6])
+    bar(px, ex - 1 * ux, ey - 1 - uy, ex + 2 * ux, ey - 1 + 2 * uy, 0.9, [7, 8])
 
 
 def sea(cv, top, rows, sun_x):
@@ -223,7 +226,7 @@ def build():
     for x in range(65, 76):
         cv.set(x, 23, "▄", 14 if 67 < x < 73 else 6, 1 if x in (65, 75) else 0)
     px = Pixels(60)
-    sextant(px, 34, 7, 31, -8)
+    sextant(px, 36, 7, 31, -14)
     compose(cv, px)
     # the name and the particulars: the last 24 rows
     top = H - 24
