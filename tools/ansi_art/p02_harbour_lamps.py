@@ -477,6 +477,15 @@ CAT = sheet("""
 .0000000
 ..00000.
 """, {"a": 10})
+DINGHY = sheet("""
+.........8...........
+.........8...........
+.....0008000.........
+f77777777777777777777
+.c4444444444444444440
+..44444444444444444400
+....4444444444444440..
+""")
 BOLLARD = sheet("""
 ..8888..
 .888888.
@@ -572,9 +581,16 @@ def boats_and_people(ink, cv_marks):
     ink.stamp(SAILBOAT_B, 62, 60)
     hull_shade(ink, 62, 71, 79, 73, 1, 9, 0)
     broken_under(ink, 64, 78, 75, (9, 1), 5)
+    # a dinghy tied up along the wall, her painter slack to a ring in the
+    # stone, her red hull broken up in the black water under her
+    dx, dy = water_x(66) + 4, 62
+    ink.stamp(DINGHY, dx, dy)
+    hull_shade(ink, dx, dy + 4, dx + 21, dy + 6, 4, 12, 0)
+    mooring(ink, water_x(60) - 1, 60, dx, dy + 3, 8)
+    broken_under(ink, dx + 1, dx + 19, dy + 8, (4, 1), 21)
     # under the second lamp a man in a hat walks home, black against the
     # lamp's pool on the stone, the light rimming him
-    figure_x = edge(86) - 11
+    figure_x = edge(86) - 16
     figure(ink, WALKER, figure_x, 70, 6)
     # the fishing boat moored out in the harbour, her lights on, her
     # wheelhouse window and her red hull laid broken on the water below;
