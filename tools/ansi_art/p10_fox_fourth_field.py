@@ -153,13 +153,13 @@ def tree(ink, bx, by):
 # half-block pixels: a long low body, a slim neck up to a wedge of a head
 # with a tall ear and a pointed muzzle, four thin legs at the trot and a
 # full brush streaming out behind.  Sprite units, feet on row 22.
-FOX_BODY = [(14.0, 8.0), (18.0, 6.0), (24.0, 5.6), (30.0, 5.8), (34.0, 5.2), (37.0, 3.6), (39.0, 1.8),
-            (41.5, 2.4), (43.0, 5.5), (43.0, 9.0), (41.5, 12.8), (38.5, 14.6), (33.0, 14.0), (27.0, 13.0),
+FOX_BODY = [(14.0, 8.0), (18.0, 6.0), (24.0, 5.6), (30.0, 5.8), (34.0, 5.2), (37.0, 4.6), (39.0, 3.2),
+            (41.5, 3.8), (43.0, 5.5), (43.0, 9.0), (41.5, 12.8), (38.5, 14.6), (33.0, 14.0), (27.0, 13.0),
             (21.0, 13.4), (17.0, 14.6), (14.0, 15.0), (12.0, 13.2), (11.6, 10.5), (12.4, 8.8)]
-FOX_HEAD = [(38.0, 2.5), (39.5, 0.2), (42.5, -0.6), (45.0, 0.0), (46.6, 1.4), (49.5, 2.6), (51.8, 3.4),
-            (51.4, 4.4), (48.5, 4.8), (46.5, 5.8), (44.0, 7.2), (41.5, 7.4), (39.0, 5.5)]
-EAR_NEAR = [(40.8, 0.6), (41.6, -5.0), (45.0, 0.2)]
-EAR_FAR = [(38.4, 1.0), (38.8, -4.2), (41.0, 0.2)]
+FOX_HEAD = [(38.0, 4.0), (39.5, 1.7), (42.5, 0.9), (45.0, 1.5), (46.6, 2.9), (49.5, 4.1), (51.8, 4.9),
+            (51.4, 5.9), (48.5, 6.3), (46.5, 7.3), (44.0, 8.7), (41.5, 8.9), (39.0, 7.0)]
+EAR_NEAR = [(40.8, 2.1), (41.6, -3.5), (45.0, 1.7)]
+EAR_FAR = [(38.4, 2.5), (38.8, -2.7), (41.0, 1.7)]
 # legs: (joints, colour, first black-stockinged row); far legs first
 LEGS_FAR = [([(37.5, 13.5), (36.6, 18.0), (35.0, 22.2), (33.4, 23.0)], 4, 19),
             ([(18.0, 13.5), (19.6, 18.0), (19.6, 21.8), (21.0, 23.0)], 4, 20)]
@@ -263,13 +263,13 @@ def fox(scene, ox, oy):
                 continue
             px, py = x + 0.5, y + 0.5
             head = _in_poly(FOX_HEAD, px, py) and not _in_poly(FOX_BODY, px, py) or x > 44
-            if head and (py > 3.6 if x > 45 else py > 4.8 and x > 40):
+            if head and (py > 5.1 if x > 45 else py > 6.3 and x > 40):
                 c = 15                                   # jaw and cheek
             elif not head and x >= 40 and 5.0 < py < 12.0 and px > 40.5 + (py - 5.0) * 0.15:
                 c = 15                                   # throat and bib
             elif not inside(x, y - 1):
                 c = 14
-            elif not inside(x, y + 1) or not inside(x, y + 2):
+            elif not inside(x, y + 1) or (not inside(x, y + 2) and x < 20):
                 c = 4
             else:
                 c = 6
@@ -281,13 +281,13 @@ def fox(scene, ox, oy):
     for y in range(-5, 2):
         for x in range(37, 47):
             if _in_poly(EAR_FAR, x + 0.5, y + 0.5) and ink.get(ox + x, oy + y) is None:
-                ink.set(ox + x, oy + y, 0 if y < -2 else 4)
+                ink.set(ox + x, oy + y, 0 if y < -1 else 4)
             if _in_poly(EAR_NEAR, x + 0.5, y + 0.5):
-                ink.set(ox + x, oy + y, 0 if y < -2 else 4 if x >= 43 else 6)
-    ink.set(ox + 45, oy + 1, 0)            # eye
-    ink.set(ox + 51, oy + 3, 0)            # nose
-    ink.set(ox + 52, oy + 3, 0)
-    ink.hline(ox + 47, ox + 50, oy + 4, 4)  # the line of the mouth
+                ink.set(ox + x, oy + y, 0 if y < -1 else 4 if x >= 43 else 6)
+    ink.set(ox + 45, oy + 2, 0)            # eye
+    ink.set(ox + 51, oy + 5, 0)            # nose
+    ink.set(ox + 52, oy + 5, 0)
+    ink.hline(ox + 47, ox + 50, oy + 6, 4)  # the line of the mouth
     for pts, c, sock in LEGS_NEAR:
         leg(pts, c, sock)
     for y in range(oy - 6, oy + 24):
