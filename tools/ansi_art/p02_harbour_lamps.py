@@ -615,7 +615,7 @@ def boats_and_people(ink, cv_marks):
     # the rower going home across the lamp's water: the boat, the man at
     # his oars, the lantern on the stern post lighting his back and laying
     # a short gold track on the water behind him
-    rx, ry = 30, 136
+    rx, ry = 42, 120
     outline(ink, [row[:24] for row in ROWING_BOAT[:9]], rx, ry, 6)
     ink.stamp(ROWING_BOAT, rx, ry)
     hull_shade(ink, rx, ry + 10, rx + 41, ry + 12, 4, 6, 0)
@@ -629,7 +629,7 @@ def boats_and_people(ink, cv_marks):
     for (dy, a, b, c) in ((15, 33, 37, 14), (17, 35, 36, 6), (20, 32, 37, 6), (23, 36, 38, 6)):
         ink.hline(rx + a, rx + b, ry + dy, c)
     # a gull asleep on a mooring post, its post doubled in the water
-    px, py = 74, 116
+    px, py = 76, 156
     ink.rect(px, py, px + 3, py + 22, 6)
     ink.vline(px + 3, py, py + 22, 4)
     ink.vline(px, py, py + 22, 14)
