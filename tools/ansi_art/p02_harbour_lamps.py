@@ -22,7 +22,7 @@ from common import finish
 from ansiart import Canvas, h2, smooth_noise
 from sprites import Ink, compose, report_clashes, sheet, poly
 
-H = 126
+H = 121
 FAR_QUAY = 46            # pixel row of the far quay's top
 JETTY = 212              # pixel row where the jetty planks begin
 FAR_LAMPS = [21, 36, 60]
