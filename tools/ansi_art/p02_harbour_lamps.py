@@ -755,6 +755,11 @@ def jetty(ink, cv_marks):
     cv_marks.append((64, H - 3, " cinnabar ", 6, 0))
 
 
+# How far apart the rows of crests lie, against what the distance alone
+# would give: uneven, as a swell is, so the rows never settle into bands.
+ROW_STEPS = [1.0, 0.6, 1.5, 0.8, 1.2, 0.5, 1.7, 0.9, 1.1, 0.6, 1.3, 1.0, 0.7]
+
+
 def water_texture(cv, lights):
     """The dark water between the lights, laid in perspective: far off the
     crests are short and packed a row apart, nearer they lengthen and the
@@ -793,7 +798,7 @@ def water_texture(cv, lights):
                     tone = h2(band, i, 55)
                     base = 8 if tone < 0.14 else 9 if tone > 0.88 else 1
                     cv.set(xx, r, ch, 9 if lit and base == 1 else base, 0)
-        r += 1 + int(4 * d) + (band % 2 if d > 0.3 else 0)
+        r += max(1, int(round((1 + 4 * d) * ROW_STEPS[band % len(ROW_STEPS)])))
         band += 1
 
 
