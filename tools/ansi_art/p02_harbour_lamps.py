@@ -1,20 +1,20 @@
 """Item 02: "Harbour Lamps" by Cinnabar (Quiet Kiln).
 
-A night harbour, nine screens from the far quay to the jetty under our feet.
-The first screen is the town on its hill, black against a deep blue sky,
-the crane and the far quay with its three lamps; then the harbour opens:
-the quay wall comes down the left side the whole way, nearer and wider,
-with a lamp on it every two screens, and every lamp lays its light on the
+A night harbour in five screens, from the far quay to the jetty under our
+feet.  The first screen is the town on its hill, black against a deep blue
+sky, the crane and the far quay with its three lamps; then the harbour
+opens: the quay wall comes down the left side the whole way, nearer and
+wider, with a lamp on it every screen, and every lamp lays its light on the
 flagstones and one column of reflection on the water straight below it,
-gold stubs that narrow and go brown.  The swell is laid in perspective:
-short blue dashes packed close far off, longer crests further apart
-nearer, long calm lines lit light blue along the middle under the jetty;
-the water round each reflection is left black.
-The boats lie moored on the right, small far off and large close by.
-Something happens every screen or two, the people solid black against
-the light behind them: a man in a hat under a lamp, a rower crosses with a lantern, a
-man fishes off the wall, a gull keeps a post, a cat a bollard; then the
-jetty's piles and ladder, and the planks with the storm lantern.
+gold stubs that narrow and go brown.  The swell is short blue dashes of
+uneven length far off, longer crests further apart nearer.
+The boats lie moored on the right, two yachts with their masts and stays,
+the fishing boat and the big boat close in, each with its hull broken up
+in the water under it and a rope back to a bollard on the wall.  The
+people are black, rimmed by the lamplight: a man in a hat under a lamp, a
+man fishing off the wall, a rower crossing in his boat with a lantern on
+the stern post; a gull keeps a post, a cat a bollard; then the jetty's
+piles and ladder, and the planks with the storm lantern.
 """
 import math
 
@@ -22,13 +22,13 @@ from common import finish
 from ansiart import Canvas, h2, smooth_noise
 from sprites import Ink, compose, report_clashes, sheet, poly
 
-H = 240
+H = 121
 FAR_QUAY = 46            # pixel row of the far quay's top
-JETTY = 440              # pixel row where the jetty planks begin
+JETTY = 212              # pixel row where the jetty planks begin
 FAR_LAMPS = [21, 36, 60]
 
 # Lamps along the near quay: pixel row of the lamp's foot, post height.
-QUAY_LAMPS = [(66, 6), (122, 10), (228, 16), (326, 24)]
+QUAY_LAMPS = [(60, 6), (86, 10), (140, 16), (186, 22)]
 
 
 def depth(y):
@@ -419,20 +419,22 @@ ROWING_BOAT = sheet("""
 # People under the lamps are dark against the lit stone, the light catching
 # the tops of their heads and shoulders (7) and a face turned to it.
 WALKER = sheet("""
-..000..
-.00000.
-..0a0..
-..0aa..
-.00000.
-0000a00
-0000a00
-0000a00
-0.00a0.
-..000..
-..0.0..
-..0.a..
-..0.a..
-.00.a0.
+...000...
+...000...
+0000000000
+...000...
+...0a0...
+..00000..
+.0000000.
+.000a000.
+.000a000.
+0.00a00.0
+..00a00..
+..00.00..
+..00.a0..
+..0..a0..
+..0..a0..
+.00..a00.
 """, {"a": 8})
 FISHER = sheet("""
 ......000......
@@ -475,6 +477,15 @@ CAT = sheet("""
 .0000000
 ..00000.
 """, {"a": 10})
+DINGHY = sheet("""
+.........8...........
+.........8...........
+.....0008000.........
+f77777777777777777777
+.c4444444444444444440
+..44444444444444444400
+....4444444444444440..
+""")
 BOLLARD = sheet("""
 ..8888..
 .888888.
@@ -544,78 +555,101 @@ def silhouette(ink, spr, x, y, near, far, limit=None, keep=(6, 14, 15), pad=(2.0
                 ink.set(x + i, y + j, c if c in keep else 0)
 
 
+def mooring(ink, x0, y0, x1, y1, c=6):
+    """A rope from a bollard or a bow down to the water, sagging."""
+    n = max(abs(x1 - x0), abs(y1 - y0))
+    for k in range(n + 1):
+        t = k / float(n)
+        ink.set(int(round(x0 + (x1 - x0) * t)), int(round(y0 + (y1 - y0) * t + 3 * t * (1 - t))), c)
+
+
+def broken_under(ink, x0, x1, y, colours, seed):
+    """A hull's reflection: a few uneven bars under it, each shorter and
+    further out of line than the last."""
+    for k, c in enumerate(colours):
+        a = x0 + int(h2(k, y, seed) * 3) + k
+        b = x1 - int(h2(y, k, seed) * 4) - k
+        broken(ink, a, b, y + 2 * k + k // 2, c, seed + k)
+
+
 def boats_and_people(ink, cv_marks):
-    # two yachts moored beyond the first lamp; under the second a man in a
-    # hat walks home, black against the lamp's pool on the stone
-    ink.stamp(SAILBOAT, 44, 60)
-    hull_shade(ink, 44, 72, 62, 74, 4, 12, 0)
-    ink.stamp(SAILBOAT_B, 62, 74)
-    hull_shade(ink, 62, 85, 79, 87, 1, 9, 0)
-    figure_x = edge(124) - 12
-    silhouette(ink, WALKER, figure_x, 108, 6, 6, lambda px, py: px < edge(py) - 1)
-    # the bell buoy with its red light, and the light on the water
-    ink.stamp(BUOY, 56, 118)
-    for (y, x0, x1) in ((130, 59, 62), (133, 57, 61), (137, 60, 61)):
-        broken(ink, x0, x1, y, 4, y)
+    # two yachts moored beyond the first lamp, their masts and forestays
+    # up against the far quay, their hulls broken up in the water under them
+    ink.stamp(SAILBOAT, 44, 52)
+    hull_shade(ink, 44, 64, 62, 66, 4, 12, 0)
+    broken_under(ink, 47, 60, 68, (4, 1, 4), 3)
+    ink.stamp(SAILBOAT_B, 62, 60)
+    hull_shade(ink, 62, 71, 79, 73, 1, 9, 0)
+    broken_under(ink, 64, 78, 75, (9, 1), 5)
+    # a dinghy tied up along the wall, her painter slack to a ring in the
+    # stone, her red hull broken up in the black water under her
+    dx, dy = water_x(66) + 4, 62
+    ink.stamp(DINGHY, dx, dy)
+    hull_shade(ink, dx, dy + 4, dx + 21, dy + 6, 4, 12, 0)
+    mooring(ink, water_x(60) - 1, 60, dx, dy + 3, 8)
+    broken_under(ink, dx + 1, dx + 19, dy + 8, (4, 1), 21)
+    # under the second lamp a man in a hat walks home, black against the
+    # lamp's pool on the stone, the light rimming him
+    figure_x = edge(86) - 16
+    figure(ink, WALKER, figure_x, 70, 6)
     # the fishing boat moored out in the harbour, her lights on, her
-    # wheelhouse window and her red hull laid on the water below
-    bx, by = 30, 148
+    # wheelhouse window and her red hull laid broken on the water below;
+    # her bow line runs back to a bollard on the wall
+    bx, by = 30, 80
     ink.stamp(FISHING_BOAT, bx, by)
     hull_shade(ink, bx, by + 16, bx + 49, by + 21, 4, 12, 0)
+    broken_under(ink, bx + 6, bx + 44, by + 24, (4, 12, 4, 1), 9)
     cv_marks.append((bx + 40, (by + 17) // 2, "VM27", 15, 4))
+    ink.stamp(BOLLARD, edge(104) - 9, 96)
+    mooring(ink, edge(104) - 2, 98, bx + 2, by + 15)
     # the man fishing off the wall under the third lamp, his rod out over
     # the water, the line going down
-    fx, fy = edge(226) - 14, 216
-    silhouette(ink, FISHER, fx, fy, 6, 6, lambda px, py: px < edge(py) - 1)
-    for k in range(20):
+    fx, fy = edge(140) - 14, 124
+    figure(ink, FISHER, fx, fy, 6)
+    for k in range(14):
         ink.set(fx + 15 + k, fy + 7 - k * 2 // 3, 6 if k < 3 else 8)
-    for y in range(fy - 6, fy + 36):
-        ink.set(fx + 35, y, 7 if y % 4 == 0 else 8)
-    ink.set(fx + 35, fy + 36, 15)
-    ink.hline(fx + 32, fx + 38, fy + 37, 1)
-    # the rower going home, lantern on the stern post, oar in the water, and
-    # the lantern's own small light on the water behind
-    rx, ry = 30, 244
-    silhouette(ink, [row[:24] for row in ROWING_BOAT[:9]], rx, ry, 9, 1, pad=(8.0, -0.5))
-    ink.stamp(ROWING_BOAT[9:], rx, ry + 9)
-    ink.stamp([row[24:] for row in ROWING_BOAT[:9]], rx + 24, ry)
-    # her planking: the upper strake lit, the lower ones turning under into
-    # shadow, her own dark reflection broken under her
+    for y in range(fy - 2, fy + 12):
+        ink.set(fx + 29, y, 7 if y % 4 == 0 else 8)
+    ink.set(fx + 29, fy + 12, 15)
+    ink.hline(fx + 27, fx + 31, fy + 13, 1)
+    # the rower going home across the lamp's water: the boat, the man at
+    # his oars, the lantern on the stern post lighting his back and laying
+    # a short gold track on the water behind him
+    rx, ry = 42, 120
+    outline(ink, [row[:24] for row in ROWING_BOAT[:9]], rx, ry, 6)
+    ink.stamp(ROWING_BOAT, rx, ry)
     hull_shade(ink, rx, ry + 10, rx + 41, ry + 12, 4, 6, 0)
     for x in range(rx, rx + 42):
         if ink.get(x, ry + 13) == 1:
             ink.set(x, ry + 13, None)
     ink.hline(rx + 7, rx + 33, ry + 13, 1)
-    for k in range(12):
-        ink.set(rx + 6 - k, ry + 8 + k, 7 if k < 8 else 8)
-    ink.hline(rx - 9, rx - 3, ry + 20, 1)
-    ink.hline(rx - 12, rx - 6, ry + 23, 1)
-    for (dy, half, c) in ((15, 2, 14), (17, 1, 6), (20, 3, 6), (24, 2, 6), (29, 1, 6)):
-        ink.hline(rx + 35 - half, rx + 35 + half, ry + dy, c)
-    # a gull asleep on a mooring post
-    px, py = 60, 300
-    ink.rect(px, py, px + 4, py + 26, 6)
-    ink.vline(px + 4, py, py + 26, 4)
-    ink.vline(px, py, py + 26, 14)
-    ink.hline(px - 1, px + 5, py, 8)
-    figure(ink, GULL, px - 4, py - 10, 8)
-    ink.hline(px - 4, px + 8, py + 27, 1)
-    ink.hline(px - 7, px + 11, py + 30, 1)
+    for k in range(10):
+        ink.set(rx + 6 - k, ry + 8 + k, 7 if k < 6 else 8)
+    ink.hline(rx - 7, rx - 2, ry + 18, 1)
+    for (dy, a, b, c) in ((15, 33, 37, 14), (17, 35, 36, 6), (20, 32, 37, 6), (23, 36, 38, 6)):
+        ink.hline(rx + a, rx + b, ry + dy, c)
+    # a gull asleep on a mooring post, its post doubled in the water
+    px, py = 76, 156
+    ink.rect(px, py, px + 3, py + 22, 6)
+    ink.vline(px + 3, py, py + 22, 4)
+    ink.vline(px, py, py + 22, 14)
+    ink.hline(px - 1, px + 4, py, 8)
+    figure(ink, GULL, px - 6, py - 10, 8)
+    for (dy, a, b, c) in ((24, 0, 3, 4), (26, 1, 4, 6), (29, -1, 2, 4), (33, 1, 2, 6)):
+        ink.hline(px + a, px + b, py + dy, c)
     # steps going down the wall to the water
-    for k in range(8):
-        y = 262 + k * 3
+    for k in range(7):
+        y = 150 + k * 3
         for x in range(edge(y) - 4 + k // 2, water_x(y) + 1):
             ink.set(x, y, 7)
             ink.set(x, y + 1, 8)
             ink.set(x, y + 2, 0)
     # the big boat close to the wall, her name on the bow
-    hull_y = 358
+    hull_y = 180
     poly(ink, [(34, hull_y), (80, hull_y), (80, hull_y + 16), (42, hull_y + 16)], 1)
     ink.hline(34, 79, hull_y, 7)
     ink.hline(35, 79, hull_y + 1, 15)
     ink.hline(42, 79, hull_y + 16, 0)
-    # light along her sheer, the red boot-top at the waterline, and the
-    # shadow of her own curve under it
     for x in range(35, 80):
         ink.set(x, hull_y + 2, 9)
     for x in range(40, 80):
@@ -626,38 +660,39 @@ def boats_and_people(ink, cv_marks):
         for x in range(34, 80):
             if ink.get(x, y) == 1 and x < 36 + (y - hull_y) // 2 + 4:
                 ink.set(x, y, 0)
-    # the hull's belly turning away from the lamps: shade, not a slab
     for y, look in ((hull_y + 8, ("▓", 1, 0)), (hull_y + 9, ("▓", 1, 0)), (hull_y + 10, ("▒", 1, 0)),
                     (hull_y + 11, ("▒", 1, 0))):
         for x in range(34, 80):
             if ink.get(x, y) == 1:
                 ink.set(x, y, look)
-    ink.rect(54, hull_y - 16, 72, hull_y - 1, 8)
-    ink.hline(53, 73, hull_y - 17, 0)
-    ink.rect(57, hull_y - 12, 61, hull_y - 8, 14)
-    ink.rect(65, hull_y - 12, 69, hull_y - 8, 6)
-    ink.vline(73, hull_y - 16, hull_y - 1, 0)
-    ink.vline(70, hull_y - 44, hull_y - 17, 8)
-    ink.set(70, hull_y - 45, 7)
-    ink.set(70, hull_y - 46, 12)
-    for k in range(14):
-        ink.set(38 + k, hull_y - 1 - k // 3, 8)
+    ink.rect(54, hull_y - 14, 72, hull_y - 1, 8)
+    ink.hline(53, 73, hull_y - 15, 0)
+    ink.rect(57, hull_y - 10, 61, hull_y - 6, 14)
+    ink.rect(65, hull_y - 10, 69, hull_y - 6, 6)
+    ink.vline(73, hull_y - 14, hull_y - 1, 0)
+    # her mast and the stays down to bow and stern
+    ink.vline(64, hull_y - 26, hull_y - 15, 8)
+    ink.set(64, hull_y - 27, 7)
+    ink.set(64, hull_y - 28, 12)
+    for k in range(18):
+        ink.set(63 - k, hull_y - 25 + k * 24 // 18, 8)
+    for k in range(10):
+        ink.set(65 + k, hull_y - 25 + k * 12 // 10, 8)
     cv_marks.append((44, (hull_y + 6) // 2, "INKMOTH", 15, 1))
-    ink.hline(44, 78, hull_y + 17, 1)
-    # bollard and a rope down to her, the cat on the bollard, lobster pots
-    bx, by = edge(352) - 12, 346
+    broken_under(ink, 44, 79, hull_y + 17, (1, 9, 1), 17)
+    # bollard and her bow line, the cat on the bollard
+    bx, by = edge(176) - 12, 170
     ink.stamp(BOLLARD, bx, by)
     figure(ink, CAT, bx + 1, by - 9, 8)
-    for k in range(26):
-        ink.set(bx + 8 + k, by + 3 - k // 4 + (k * k) // 90, 6)
+    mooring(ink, bx + 8, by + 3, 35, hull_y + 1)
     # a coil of rope left on the quay, its loose end trailing to the edge
-    cx, cy = 12, 400
-    for rr, c in ((6.0, 14), (4.8, 6), (3.6, 14), (2.4, 6)):
+    cx, cy = 10, 200
+    for rr, c in ((5.0, 14), (3.8, 6), (2.6, 14)):
         for k in range(200):
             a = k * 2 * math.pi / 200
             ink.set(int(round(cx + rr * 1.4 * math.cos(a))), int(round(cy + rr * 0.6 * math.sin(a))), c)
-    for k in range(10):
-        ink.set(cx + 8 + k, cy + 2 + k // 3, 6)
+    for k in range(8):
+        ink.set(cx + 7 + k, cy + 2 + k // 3, 6)
 
 
 LANTERN = sheet("""
@@ -679,19 +714,19 @@ def jetty(ink, cv_marks):
     """The piles and the ladder going down, then the planks we stand on,
     long boards nailed to the joists under them, the storm lantern warming
     the boards round it, a coil of rope."""
-    for (x, w) in ((30, 4), (62, 5)):
-        for y in range(384, JETTY):
+    for (x, w) in ((26, 4), (58, 5)):
+        for y in range(JETTY - 16, JETTY):
             for dx in range(w):
                 ink.set(x + dx, y, 6 if dx == 0 else 4 if dx < w - 1 else 0)
-            if (y - 384) % 11 == 5:
+            if (y - JETTY + 16) % 11 == 5:
                 ink.hline(x, x + w - 1, y, 0)
                 ink.set(x + 1, y, 8)
-        ink.hline(x - 3, x + w + 2, 386, 1)
-        ink.hline(x - 5, x + w + 4, 389, 1)
-    for y in range(396, JETTY):
+        ink.hline(x - 3, x + w + 2, JETTY - 13, 1)
+        ink.hline(x - 5, x + w + 4, JETTY - 9, 1)
+    for y in range(JETTY - 10, JETTY):
         ink.set(44, y, 7)
         ink.set(50, y, 8)
-        if (y - 396) % 6 == 0:
+        if (y - JETTY + 10) % 6 == 0:
             ink.hline(45, 49, y, 7)
     lx, ly = 58, JETTY + 18
     for y in range(JETTY, 2 * H):
@@ -720,12 +755,17 @@ def jetty(ink, cv_marks):
     cv_marks.append((64, H - 3, " cinnabar ", 6, 0))
 
 
+# How far apart the rows of crests lie, against what the distance alone
+# would give: uneven, as a swell is, so the rows never settle into bands.
+ROW_STEPS = [1.0, 0.6, 1.5, 0.8, 1.2, 0.5, 1.7, 0.9, 1.1, 0.6, 1.3, 1.0, 0.7]
+
+
 def water_texture(cv, lights):
     """The dark water between the lights, laid in perspective: far off the
     crests are short and packed a row apart, nearer they lengthen and the
     rows open out, until under the jetty the swell lies in long calm
-    lines.  One blue for the crests, the long near ones lit light blue
-    along their middle; the sets move across the harbour, so the crests
+    lines.  Mostly one blue for the crests, here and there one light blue
+    or grey, the long near ones lit light blue along their middle; the sets move across the harbour, so the crests
     lull to nothing in places.  The water round each lamp's column is
     left black so the reflection stands alone.  Never over anything
     already drawn."""
@@ -755,15 +795,17 @@ def water_texture(cv, lights):
                 ch = "─" if d < 0.25 else "▄" if d < 0.55 else "▀"
                 c = cv.get(xx, r)
                 if c.ch == " " and c.bg == 0:
-                    cv.set(xx, r, ch, 9 if lit else 1, 0)
-        r += 1 + int(4 * d) + (band % 2 if d > 0.3 else 0)
+                    tone = h2(band, i, 55)
+                    base = 8 if tone < 0.14 else 9 if tone > 0.88 else 1
+                    cv.set(xx, r, ch, 9 if lit and base == 1 else base, 0)
+        r += max(1, int(round((1 + 4 * d) * ROW_STEPS[band % len(ROW_STEPS)])))
         band += 1
 
 
 # Text rows dropped from the finished scroll: open water between the yachts
 # and the first walker, between the fishing boat's reflection and the
 # fisherman's lamp, and a stretch of the jetty's piles.
-CUTS = [(45, 52), (91, 103), (203, 211)]
+CUTS = []
 
 
 # ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 """Item 06: "Chimney Birds" by Nocturne (Pewter).
 
-Rooftops at three in the morning: smoke leaning out of the chimneys in ▒ and ░,
+Rooftops at three in the morning, two roofs behind and three in front, each
+with its own chimney: smoke leaning out of the chimneys in ▒ and ░,
 four birds leaving the moon behind, stars set in · and °.  Only
 blue, magenta and dark grey.
 """
@@ -104,18 +105,26 @@ def birds(cv):
 
 # houses: x0, x1, eave row, ridge row, wall colour
 HOUSES = [
-    (-2, 24, 50, 42, 1), (20, 46, 47, 38, 5), (40, 64, 52, 44, 1), (58, 84, 46, 37, 5),
+    (-2, 30, 49, 39, 1), (44, 84, 47, 36, 5),
     (-4, 34, 64, 54, 5), (30, 60, 62, 50, 1), (54, 84, 66, 55, 5),
 ]
-CHIMNEYS = [(8, 39, 0), (33, 35, 1), (50, 41, 2), (71, 34, 3), (18, 51, 4), (47, 47, 5), (68, 52, 6)]
+CHIMNEYS = [(9, 36, 0), (68, 33, 1), (18, 51, 4), (47, 47, 5), (68, 52, 6)]
+BACK = 2
+
+# The slate on the front plane of each roof: course by course, where the
+# joints between the slates fall, placed by hand so each course is laid
+# half a slate over from the one below it and no two slates are quite the
+# same width.  Offsets repeat along the course with the given pitch.
+SLATE_COURSES = [(0, 7), (3, 7), (1, 6), (4, 7), (0, 6), (3, 7), (5, 7), (2, 6), (5, 7), (1, 7), (4, 6), (2, 7)]
 
 
 def house(cv, x0, x1, eave, ridge, wall, back=False):
     """Solid walls, the back row in shadow a colour darker than the near
     row; a shade ramp only where a wall turns away from the moon or runs
-    under its eave.  The roofs are hipped: the hip end toward the moon lit
-    in magenta, the front plane grey slate, the far hip end blue-black,
-    each plane one flat colour in courses, a shade cell only on the hips."""
+    under its eave.  The roofs are hipped: the hip end toward the moon one
+    flat magenta, the far hip end one flat blue-black, and between them the
+    front plane in grey slate, its joints staggered course by course and
+    the odd slate's edge catching the light."""
     depth = eave - ridge
     lit = 13 if wall == 5 else 9
     face = wall if not back else 8
@@ -126,7 +135,7 @@ def house(cv, x0, x1, eave, ridge, wall, back=False):
             elif r == eave + 1:
                 cv.set(x, r, "▄", face, 0)              # the shadow under the eave
             elif back:
-                cv.set(x, r, "▄" if (r - eave) % 5 == 4 else " ", 1, 0)   # in deep shadow, a string course
+                cv.set(x, r, " ", 1, 0)                # in deep shadow
             elif x - x0 == 0:
                 cv.set(x, r, "▒", face, 0)              # the wall turning away
             elif x - x0 == 1:
@@ -153,7 +162,15 @@ def house(cv, x0, x1, eave, ridge, wall, back=False):
             elif x == hip_r + 1:
                 cv.set(x, r, "▌", 8, 5)
             else:
-                cv.set(x, r, "▀", 8, 0)                 # the front plane, slate courses
+                # the front plane: grey slate, a dark joint where one slate
+                # meets the next, the odd slate catching a little more light
+                off, pitch = SLATE_COURSES[(r - ridge + x0) % len(SLATE_COURSES)]
+                if (x - x0 - off) % pitch == 0:
+                    cv.set(x, r, "▌", 8, 0)
+                elif (x - x0 - off) % pitch == 1 and h2(x, r, x0 + 77) < 0.35:
+                    cv.set(x, r, "█", 7, 0)             # a slate's lit edge
+                else:
+                    cv.set(x, r, "█", 8, 0)
     # the ridge tiles, rounded, the moonward end lit
     lo, hi = x0 + int(depth * 0.7), x1 - int(depth * 0.7)
     for x in range(max(0, lo), min(80, hi + 1)):
@@ -195,7 +212,7 @@ def house(cv, x0, x1, eave, ridge, wall, back=False):
 
 
 # how each house is glazed: column step, width, height, noise seed
-WINDOWS = {(-2, 50): (7, 3, 3, 9), (20, 47): (9, 2, 3, 11), (40, 52): (6, 2, 2, 12), (58, 46): (8, 4, 3, 13),
+WINDOWS = {(-2, 49): (7, 3, 3, 9), (44, 47): (8, 4, 3, 13),
            (-4, 64): (10, 3, 4, 14), (30, 62): (7, 4, 3, 15), (54, 66): (9, 3, 3, 16)}
 
 
@@ -253,21 +270,16 @@ def build():
     cv = Canvas(H)
     sky(cv)
     moon(cv)
-    for hs in HOUSES[:4]:
+    for hs in HOUSES[:BACK]:
         house(cv, *hs, back=True)
-    for (x, top, seed) in CHIMNEYS[:4]:
+    for (x, top, seed) in CHIMNEYS[:BACK]:
         chimney(cv, x, top, seed)
-    for hs in HOUSES[4:]:
+    for hs in HOUSES[BACK:]:
         house(cv, *hs)
-    for (x, top, seed) in CHIMNEYS[4:]:
+    for (x, top, seed) in CHIMNEYS[BACK:]:
         chimney(cv, x, top, seed)
     birds(cv)
-    cat(cv, 36, 49)
-    # a television aerial on the nearest roof
-    for r in range(42, 55):
-        cv.set(62, r, "│", 8, cv.get(62, r).bg)
-    for (r, w) in ((43, 5), (46, 4), (49, 3)):
-        cv.text(62 - w, r, "─" * (2 * w + 1), 8, 0)
+    cat(cv, 39, 48)
     cv.text(3, 1, "chimney birds", 5, 0)
     cv.text(68, H - 2, " nocturne ", 13, 0)
     for x in range(80):
