@@ -227,7 +227,7 @@ def build():
         cv.set(x, horizon, "▀", 14 if 67 < x < 73 else 6, 1 if 66 < x < 74 else 0)
     # the particulars, two lines at the foot
     cv.ctext(22, "home board of velmora magazine  ·  dial 0632 960417  ·  2400 baud  ·  24 hrs", 11)
-    cv.ctext(23, "the quiet kiln · brass lotus · files  ·  new callers: log on as NEW", 3, 0, 0, 68)
+    cv.ctext(23, "quiet kiln · brass lotus · files  ·  new callers: log on as NEW", 3, 0, 2, 68)
     cv.text(69, 23, "tidewalker", 8, 0)
     return cv
 
