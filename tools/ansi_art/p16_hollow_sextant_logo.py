@@ -1,14 +1,15 @@
 """Item 16: "The Hollow Sextant", the logo of the magazine's home board, by Tidewalker (no group).
 
-A brass sextant held up against a starry sky over the sea at sunset; under
-it the board's name in letters of sea glass, lit from the low sun on the
-right, and its particulars in a small frame.  The name and the frame make
-the last 24 rows, the screen the viewer stops on.
+A brass sextant held up against the evening sky over the sea, taking the
+height of the sun as it sets on the right; beside it and under it the
+board's name in letters of sea glass, lit from the low sun, and its
+particulars in two lines at the foot.  All on one screen of 24 rows,
+since the viewer shows only the screen a piece ends on.
 """
 import math
 
 from common import finish
-from ansiart import Canvas, Pixels, compose, box, h2
+from ansiart import Canvas, Pixels, compose, h2
 from lettering import Look, draw, layout
 from sprites import Ink, compose as compose_ink, report_clashes
 
@@ -44,21 +45,10 @@ GLASS = Look(
 )
 
 
-H = 56
+H = 24                # one screen: 24 rows of art, the last line break makes the 25th
 
-STARS = [(3, 1, "·", 8), (44, 1, "∙", 7), (58, 2, "·", 8), (67, 1, "·", 7), (76, 3, "∙", 15), (52, 5, "·", 8),
-         (71, 7, "·", 7), (62, 9, "·", 8), (77, 11, "·", 8), (4, 13, "∙", 7), (12, 17, "·", 8), (74, 15, "·", 7),
-         (2, 20, "·", 8), (56, 13, "·", 8), (38, 2, "·", 8), (20, 14, "·", 7)]
-PLOUGH = [(52, 2), (57, 3), (61, 5), (65, 6), (66, 10), (73, 10), (72, 6)]
-# The swell, drawn stroke by stroke: far and short under the horizon, long near us.
-SWELL = [
-    "   ---      --     ---        --    ---     --       ---      --      --    --- ",
-    " ----     ---    ----      ---     ----   ---      ----     ---   ----     ---  ",
-    "    -----      ----     -----       ----      -----     ----      -----    ---- ",
-    "  ------     -------      -----   -------      ------    -------    ------      ",
-    "--------      --------       ---------      --------      ---------     ------- ",
-    "    ----------       ---------        -----------      ----------      ---------",
-]
+STARS = [(44, 0, "·", 8), (60, 0, "∙", 7), (78, 1, "·", 8), (2, 0, "∙", 7), (39, 8, "·", 8), (30, 0, "·", 7),
+         (52, 8, "·", 8)]
 
 
 def bar(px, x0, y0, x1, y1, half, inks):
@@ -105,13 +95,13 @@ def sextant(px, cx, cy, R, tilt):
     nx, ny = math.cos(sa), math.sin(sa)        # out from the right spoke
     (p0x, p0y), (p1x, p1y) = polar(60, R * 0.42), polar(60, R * 0.86)
     for (qx, qy) in ((p0x, p0y), (p1x, p1y)):
-        bar(px, qx, qy, qx + 5 * nx, qy + 5 * ny, 0.7, [6, 8])
-    gx0, gy0 = p0x + 6 * nx - 1 * math.cos(sa + math.pi / 2), p0y + 6 * ny
-    gx1, gy1 = p1x + 6 * nx, p1y + 6 * ny
-    bar(px, gx0, gy0, gx1, gy1, 1.7, [6, 6, 6, 8])
-    for f in (0.22, 0.5, 0.78):                       # the grip's turned rings
+        bar(px, qx, qy, qx + 4 * nx, qy + 4 * ny, 0.6, [6, 8])
+    gx0, gy0 = p0x + 5 * nx, p0y + 5 * ny
+    gx1, gy1 = p1x + 5 * nx, p1y + 5 * ny
+    bar(px, gx0, gy0, gx1, gy1, 1.2, [6, 6, 8])
+    for f in (0.3, 0.7):                              # the grip's turned rings
         x, y = gx0 + (gx1 - gx0) * f, gy0 + (gy1 - gy0) * f
-        bar(px, x - 2 * nx, y - 2 * ny, x + 2 * nx, y + 2 * ny, 0.4, [8])
+        bar(px, x - 1.5 * nx, y - 1.5 * ny, x + 1.5 * nx, y + 1.5 * ny, 0.4, [8])
     # the two spokes, the right one lit, and the brace between them
     for a in (60, 120):
         x1, y1 = polar(a, R)
@@ -146,10 +136,10 @@ def sextant(px, cx, cy, R, tilt):
     px.rect(vx + 3, vy + 2, vx + 4, vy + 3, 14)     # the clamp screw
     px.set(vx, vy + 2, 0)                          # the vernier's zero
     # the index mirror, upright on the arm's head at the pivot, in its frame
-    px.rect(cx - 3, cy - 6, cx + 3, cy - 6, 6)
-    px.rect(cx - 3, cy - 5, cx + 3, cy - 1, 8)
-    px.rect(cx - 2, cy - 5, cx + 2, cy - 2, 11)
-    px.rect(cx - 2, cy - 5, cx - 2, cy - 2, 3)
+    px.rect(cx - 2, cy - 5, cx + 2, cy - 5, 6)
+    px.rect(cx - 2, cy - 4, cx + 2, cy - 1, 8)
+    px.rect(cx - 1, cy - 4, cx + 1, cy - 2, 11)
+    px.set(cx - 1, cy - 3, 3)
     px.set(cx + 1, cy - 4, 15)
     px.set(cx, cy, 15)
     px.set(cx + 1, cy, 14)
@@ -157,20 +147,20 @@ def sextant(px, cx, cy, R, tilt):
     # half clear glass the horizon is seen through
     hx, hy = polar(120, R * 0.40)
     hx, hy = int(round(hx)), int(round(hy))
-    px.rect(hx - 3, hy - 4, hx + 2, hy + 2, 8)
-    px.rect(hx - 2, hy - 3, hx - 1, hy + 1, 11)
-    px.rect(hx, hy - 3, hx + 1, hy + 1, 1)
-    px.set(hx - 2, hy - 3, 15)
+    px.rect(hx - 2, hy - 3, hx + 1, hy + 1, 8)
+    px.rect(hx - 1, hy - 2, hx - 1, hy, 11)
+    px.rect(hx, hy - 2, hx, hy, 1)
+    px.set(hx - 1, hy - 2, 15)
     # the telescope, a tube across the frame aimed at the horizon mirror:
     # eyepiece at the right, the wider objective ring by the glass
     ex, ey = polar(60, R * 0.40)
-    ox_, oy_ = hx + 4, hy - 1
+    ox_, oy_ = hx + 3, hy - 1
     ux, uy = ex - ox_, ey - 1 - oy_
     n = math.hypot(ux, uy)
     ux, uy = ux / n, uy / n
-    bar(px, ox_ + 2 * ux, oy_ + 2 * uy, ex - 1 * ux, ey - 1 - uy, 1.5, [15, 7, 7, 8])
-    bar(px, ox_, oy_, ox_ + 2 * ux, oy_ + 2 * uy, 2.2, [14, 6, 6])
-    bar(px, ex - 1 * ux, ey - 1 - uy, ex + 2 * ux, ey - 1 + 2 * uy, 0.9, [7, 8])
+    bar(px, ox_ + 2 * ux, oy_ + 2 * uy, ex - 1 * ux, ey - 1 - uy, 1.0, [15, 7, 8])
+    bar(px, ox_, oy_, ox_ + 2 * ux, oy_ + 2 * uy, 1.5, [14, 6, 6])
+    bar(px, ex - 1 * ux, ey - 1 - uy, ex + 2 * ux, ey - 1 + 2 * uy, 0.7, [7, 8])
 
 
 def sea(cv, top, rows, sun_x):
@@ -202,49 +192,43 @@ def sea(cv, top, rows, sun_x):
 
 def build():
     cv = Canvas(H)
-    # the stars of an early evening, the plough joined up among them
+    horizon = 9
     for (x, r, ch, fg) in STARS:
         cv.set(x, r, ch, fg, 0)
-    for (x, r) in PLOUGH:
-        cv.set(x, r, "*", 15, 0)
     for x in range(80):
-        cv.set(x, 23, "▄", 1, 0)
-    sea(cv, 24, 6, 70)
-    # the sun going down on the horizon, the sight the sextant is taking:
-    # half its disc above the sea, its glow in the haze round it
-    for (r, x0, x1, ch, fg) in ((21, 64, 76, "░", 4), (22, 62, 78, "░", 6)):
-        for x in range(x0, x1 + 1):
-            if h2(x, r, 66) < 0.6 - abs(x - 70) / 20.0:
-                cv.set(x, r, ch, fg, 0)
-    for (x, r, ch, fg, bg) in ((69, 20, "▄", 14, 0), (70, 20, "▄", 15, 0), (71, 20, "▄", 14, 0),
-                               (67, 21, "▄", 6, 0), (68, 21, "█", 14, 0), (69, 21, "█", 15, 0),
-                               (70, 21, "█", 15, 0), (71, 21, "█", 15, 0), (72, 21, "█", 14, 0), (73, 21, "▄", 6, 0),
-                               (66, 22, "▐", 6, 0), (67, 22, "█", 14, 0), (68, 22, "█", 15, 0), (69, 22, "█", 15, 0),
-                               (70, 22, "█", 15, 0), (71, 22, "█", 15, 0), (72, 22, "█", 14, 0), (73, 22, "█", 14, 0),
-                               (74, 22, "▌", 6, 0)):
-        cv.set(x, r, ch, fg, bg)
-    for x in range(65, 76):
-        cv.set(x, 23, "▄", 14 if 67 < x < 73 else 6, 1 if x in (65, 75) else 0)
-    px = Pixels(60)
-    sextant(px, 36, 7, 31, -14)
+        cv.set(x, horizon, "▄", 1, 0)
+    sea(cv, horizon + 1, 4, 70)
+    # the instrument stands in front of the water: the horizon and the
+    # swell behind it are left dark so its frame reads against them
+    for r in range(horizon, horizon + 5):
+        for x in range(0, 24 - (r - horizon)):
+            cv.set(x, r, " ", 7, 0)
+    px = Pixels(2 * H)
+    sextant(px, 11, 6, 18, 0)
     compose(cv, px)
-    # the name and the particulars: the last 24 rows
-    top = H - 24
+    # the name: HOLLOW beside the instrument, SEXTANT across the screen
     tp = Ink(H)
-    for word, y in (("HOLLOW", 2 * (top + 1)), ("SEXTANT", 2 * (top + 9))):
-        _, w = layout(GLASS_FONT, word, gap=2)
-        draw(tp, GLASS_FONT, word, (80 - w) // 2, y, GLASS, gap=2)
+    _, w = layout(GLASS_FONT, "HOLLOW", gap=1)
+    draw(tp, GLASS_FONT, "HOLLOW", 80 - w, 2, GLASS, gap=1)
+    _, w = layout(GLASS_FONT, "SEXTANT", gap=2)
+    draw(tp, GLASS_FONT, "SEXTANT", (80 - w) // 2, 28, GLASS, gap=2)
     compose_ink(cv, tp)
     report_clashes("16-hollow-sextant-logo")
-    cv.ctext(top, "-  t h e  -", 3)
-    bx0, by0, bx1, by1 = 12, top + 17, 67, top + 22
-    box(cv, bx0, by0, bx1, by1, 1, 0, "double")
-    cv.ctext(by0, " home board of velmora magazine ", 11)
-    cv.ctext(by0 + 1, "dial 0632 960417  ·  24 hours  ·  2400 baud", 3)
-    cv.ctext(by0 + 2, "the quiet kiln  ·  the brass lotus  ·  files", 3)
-    cv.ctext(by0 + 3, "new callers welcome: log on as NEW", 11)
-    cv.ctext(by0 + 4, "node 1 of 1 · bring your own weather", 3)
-    cv.text(bx1 - 12, by1 + 1, "tidewalker", 11, 0)
+    cv.ctext(0, "-  t h e  -", 3, 0, 26, 80)
+    # the sun going down on the horizon, the sight the sextant is taking:
+    # the top of its disc above the sea, its glow in the haze either side
+    for x in range(60, 80):
+        if cv.get(x, horizon - 1).ch == " " and h2(x, horizon - 1, 66) < 0.8 - abs(x - 70) / 12.0:
+            cv.set(x, horizon - 1, "░", 6, 0)
+    for (x, ch, fg) in ((67, "▐", 6), (68, "█", 14), (69, "█", 15), (70, "█", 15), (71, "█", 15), (72, "█", 14),
+                        (73, "▌", 6)):
+        cv.set(x, horizon - 1, ch, fg, 0)
+    for x in range(65, 76):
+        cv.set(x, horizon, "▀", 14 if 67 < x < 73 else 6, 1 if 66 < x < 74 else 0)
+    # the particulars, two lines at the foot
+    cv.ctext(22, "home board of velmora magazine  ·  dial 0632 960417  ·  2400 baud  ·  24 hrs", 11)
+    cv.ctext(23, "quiet kiln · brass lotus · files  ·  new callers: log on as NEW", 3, 0, 2, 68)
+    cv.text(69, 23, "tidewalker", 8, 0)
     return cv
 
 

@@ -1,22 +1,22 @@
 """Item 18: the closing piece, "Goodbye", by Ashgrey (Pewter): the credits, issue #2.
 
-A lantern hanging in the dark under a crescent moon, a close glow round
+A lantern hanging in the dark beside a crescent moon, a close glow round
 its glass thinning into motes of light, and under it "goodbye" in a round
 lowercase hand of its own, brushed in one thick stroke, lit by the lantern
 from the upper right: gold on the edges that face it, brown going to red
-down the letters, the descenders of g and y in shadow.  The magazine's name
-spaced out small at the foot.  Two screens: the sky scrolls away, and on
-the final screen the words are set with cursor moves up from the foot.
+down the letters, the descenders of g and y in shadow.  Under the word a
+rule, the closing line and the credits, and the magazine's name spaced out
+small at the foot.  All of it on one screen, since the viewer shows only
+the screen a piece ends on.
 """
 import math
 
 from common import finish
-from ansiart import Canvas, Overlay, Pixels, compose, encode, h2
+from ansiart import Canvas, Pixels, compose, h2
 from lettering import Look, draw, strokes
 from sprites import Ink, compose as compose_ink
 
-H = 46
-TOP = H - 25          # canvas row at the top of the final screen
+H = 24                # one screen: 24 rows of art, the last line break makes the 25th
 
 # The lowercase, one brush stroke of radius 1.3 pixels: ascenders from row 0,
 # the x-height from row 5 to the baseline at 13, descenders to row 17.
@@ -55,102 +55,88 @@ LANTERN = Look(
 
 def build():
     cv = Canvas(H)
-    for r in range(0, 30):
+    # a few stars, in the sky only, and kept clear of the lantern's glow
+    for r in range(0, 8):
         for x in range(80):
+            if abs(x - 58) < 12:
+                continue
             n = h2(x, r, 1)
-            if n < 0.01:
+            if n < 0.008:
                 cv.set(x, r, "·", 8, 0)
-            elif n < 0.013:
+            elif n < 0.011:
                 cv.set(x, r, "∙", 7, 0)
-            elif n < 0.0137 and r < 18:
+            elif n < 0.0125:
                 cv.set(x, r, "*", 15, 0)
-    px = Pixels(60)
-    # a crescent moon
-    for y in range(4, 26):
-        for x in range(6, 30):
-            d1 = math.hypot((x - 17) / 1.0, (y - 14) / 1.0)
-            d2 = math.hypot((x - 22) / 1.0, (y - 11) / 1.0)
-            if d1 <= 9.5 and d2 > 8.5:
-                px.set(x, y, 15 if d1 < 8.2 else 7)
+    px = Pixels(18)
+    # a crescent moon, upper left
+    for y in range(0, 18):
+        for x in range(4, 26):
+            d1 = math.hypot(x - 14, y - 8.5)
+            d2 = math.hypot(x - 18.5, y - 6.0)
+            if d1 <= 7.6 and d2 > 6.6:
+                px.set(x, y, 15 if d1 < 6.4 else 7)
     # the bracket and the lantern hanging from it
-    for x in range(46, 66):
-        px.set(x, 2, 8)
-        px.set(x, 3, 7 if x < 50 else 8)
-    for k in range(8):
-        px.set(64 - k, 3 + k, 8)
-    for y in range(3, 10):
-        px.set(56, y, 7)
-    lx, ly = 56, 10
-    for y in range(ly, ly + 3):
+    for x in range(50, 68):
+        px.set(x, 0, 8)
+        px.set(x, 1, 7 if x < 53 else 8)
+    for k in range(5):
+        px.set(66 - k, 1 + k, 8)
+    for y in range(1, 4):
+        px.set(58, y, 7)
+    lx, ly = 58, 4
+    for y in range(ly, ly + 2):
         for x in range(lx - 2 - (y - ly), lx + 3 + (y - ly)):
             px.set(x, y, 8 if x > lx else 7)
-    for y in range(ly + 3, ly + 13):
-        for x in range(lx - 4, lx + 5):
-            edge = x in (lx - 4, lx + 4)
-            if edge:
+    for y in range(ly + 2, ly + 10):
+        for x in range(lx - 3, lx + 4):
+            if x in (lx - 3, lx + 3):
                 px.set(x, y, 8)
             else:
                 dx = abs(x - lx)
-                px.set(x, y, 15 if dx < 1 and 5 < y - ly < 10 else 14 if dx < 2 else 6)
-    for y in range(ly + 13, ly + 15):
-        for x in range(lx - 5, lx + 6):
+                px.set(x, y, 15 if dx < 1 and 3 < y - ly < 8 else 14 if dx < 2 else 6)
+    for y in range(ly + 10, ly + 12):
+        for x in range(lx - 4, lx + 5):
             px.set(x, y, 8 if x > lx else 7)
     compose(cv, px)
     # the lantern's light in the air: a close glow of ░ round the glass,
     # then a few motes thinning out into the dark, no hard ring
-    for r in range(2, 18):
-        for x in range(38, 76):
+    for r in range(0, 8):
+        for x in range(44, 74):
             cell = cv.get(x, r)
             if cell.ch not in " ·∙*":
                 continue
-            d = math.hypot((x - 56) / 2.0, r - 10.0)
+            d = math.hypot((x - 58) / 2.0, r - 4.5)
             n = h2(x, r, 7)
-            if d < 4.6:
+            if d < 3.8:
                 cv.set(x, r, "░", 6, 0)
-            elif d < 9.0 and n < 0.55 * (9.0 - d) / 4.4:
-                cv.set(x, r, "∙" if d < 6.5 else "·", 6, 0)
-    # the word
+            elif d < 7.0 and n < 0.5 * (7.0 - d) / 3.2:
+                cv.set(x, r, "∙" if d < 5.2 else "·", 6, 0)
+            elif cell.ch != " ":
+                cv.set(x, r, " ", 7, 0)
+    # the word, its ascenders under the lantern
     w = draw(Ink(9), HAND, "goodbye", 0, 0, LANTERN, gap=1)
     tp = Ink(9)
     draw(tp, HAND, "goodbye", (80 - w) // 2, 0, LANTERN, gap=1)
-    compose_ink(cv, tp, oy=TOP + 2)
+    compose_ink(cv, tp, oy=8)
     for x in range(4, 76):
         d = abs(x - 40) / 36.0
-        if cv.get(x, TOP + 11).ch == " ":
-            cv.set(x, TOP + 11, "─", 14 if d < 0.1 else 6 if d < 0.45 else 8, 0)
-    # the magazine's name along the foot, spaced out small
-    cv.ctext(TOP + 20, "v e l m o r a", 15)
-    enc = encode(cv)
-    ov = Overlay(enc, cv, top=TOP)
-    # the cursor stands on the last row; the words go in above it
-    ov.row, ov.col = 25, 1
-    ov.move(-12, 0)
-    ov.move(0, 11)
-    ov.write("that was issue #1 of velmora magazine.  thank you for reading.", 7)
-    # the credits in two centred lines, well inside the screen's edges
-    lines = ((("editor", "lanthorn"), ("letters", "marram"), ("art", "vellum")),
-             (("code", "carryflag"), ("music", "inkmoth")))
-    for row, credits in zip((15, 16), lines):
-        width = sum(len(role) + 1 + len(name) for role, name in credits) + 3 * (len(credits) - 1)
-        col = (80 - width) // 2 + 1
-        ov.goto(row, col)
-        for k, (role, name) in enumerate(credits):
-            ov.write((" · " if k else "") + role + " ", 8)
-            ov.write(name, 15)
-    # from the end of the second line: down one for the farewell, then
-    # back and down to the signature
-    end = col + width
-    ov.save()
-    ov.move(1, (80 - 19) // 2 + 1 - end)
-    ov.write("see you in issue #2", 14)
-    ov.restore()
-    ov.move(8, 71 - end)
-    ov.write("ashgrey", 8)
-    ov.goto(23, 33)
-    ov.write("m a g a z i n e", 7)
-    return cv, enc.out
+        if cv.get(x, 17).ch == " ":
+            cv.set(x, 17, "─", 14 if d < 0.1 else 6 if d < 0.45 else 8, 0)
+    cv.ctext(18, "that was issue #1 of velmora magazine.  thank you for reading.", 7)
+    # the credits on one line, the roles dim and the names bright
+    credits = (("editor", "lanthorn"), ("letters", "marram"), ("art", "vellum"),
+               ("code", "carryflag"), ("music", "inkmoth"))
+    width = sum(len(role) + 1 + len(name) for role, name in credits) + 2 * (len(credits) - 1)
+    x = (80 - width) // 2
+    for role, name in credits:
+        cv.text(x, 20, role, 8, 0)
+        cv.text(x + len(role) + 1, 20, name, 15, 0)
+        x += len(role) + 1 + len(name) + 2
+    cv.ctext(21, "see you in issue #2", 14)
+    cv.ctext(23, "v e l m o r a   m a g a z i n e", 15)
+    cv.text(71, 23, "ashgrey", 8, 0)
+    return cv
 
 
 if __name__ == "__main__":
-    cv, data = build()
-    finish(cv, "18-closing.ans", data=data)
+    finish(build(), "18-closing.ans")
