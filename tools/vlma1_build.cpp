@@ -155,8 +155,10 @@ fs::path PieceFile(const fs::path& folder, int item) { return ItemFile(folder, i
 
 // Plays the piece through the reader's own interpreter, headless, so its
 // rows are counted exactly as the viewer will store them; a piece that
-// overflows the heap ends that play with run-time error 203.
-void CheckPieceFitsTheHeap(const fs::path& file, const std::string& piece) {
+// overflows the heap ends that play with run-time error 203. A piece the
+// viewer shows without scrolling (a logo, the opening, the closing) must
+// end within one screen: rows it scrolls off the top are never seen.
+void CheckPieceRows(const fs::path& file, const std::string& piece, int item) {
   const fs::path temporary = fs::temp_directory_path() / ("vlma1-build-" + std::to_string(getpid()) + ".ans");
   std::ofstream(temporary, std::ios::binary) << piece;
   ResetPlatform();
@@ -175,6 +177,10 @@ void CheckPieceFitsTheHeap(const fs::path& file, const std::string& piece) {
                        std::to_string(kMostPieceRows) + " rows of a piece");
   }
   if (failed) throw ContentError(file.string() + ": cannot be played (error " + std::to_string(failed->code) + ")");
+  if (!ViewerScrolls(item) && rows > kTextRows) {
+    throw ContentError(file.string() + ": " + std::to_string(rows) + " rows; the reader shows item " + std::to_string(item) +
+                       " without scrolling, so it must end within one screen of " + std::to_string(kTextRows) + " rows");
+  }
 }
 
 Output BuildAnsiArchive(const fs::path& content) {
@@ -197,7 +203,7 @@ Output BuildAnsiArchive(const fs::path& content) {
     if (slot && bytes.find('\x1a') != std::string::npos) {
       throw ContentError(file.string() + ": byte 26 (end of file) inside a piece that is not the last");
     }
-    CheckPieceFitsTheHeap(file, bytes);
+    CheckPieceRows(file, bytes, piece.item);
     bytes += "\r\n";
     for (int line = lines; slot && line < *slot; ++line) bytes += "\r\n";
     output.bytes.insert(output.bytes.end(), bytes.begin(), bytes.end());

@@ -155,6 +155,11 @@ extern std::int16_t ViewBottom;
 // program starts (tests).
 void ResetAnsiState();
 
+// Whether the viewer lets the user scroll item `item`: the gallery's pieces
+// and the member list do; the logos and the opening and closing pieces are
+// shown as they end, one screen.
+bool ViewerScrolls(int item);
+
 // Plays ANSI item `item` (2 to 7, 9 to 19) with its prompt, then lets the
 // user browse it: Up/Down by a row, PgUp/PgDn by 24 rows, "V" for the
 // miniature, Enter or Esc to leave. Puts the caller's screen back (but for

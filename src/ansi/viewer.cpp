@@ -48,7 +48,6 @@ struct PromptPlace {
 constexpr PromptPlace kScrollPromptPlace = {6, 40};
 constexpr PromptPlace kVgaPromptPlace = {28, 70};
 
-bool Scrolls(int item) { return item < 13 || item > 18; }
 bool KeepsItsScreen(int item) { return item == 17 || item == 18; }
 
 // Screen rows 1 to 25 from stored rows ViewBottom - 24 to ViewBottom; the
@@ -82,7 +81,7 @@ void PageDownTo(int bottom) {
 // The key actions of the browsing loop, on LastKey, which came in `form`.
 // Returns true when the viewer is left.
 bool ActOnKey(const AnsiPiece& piece, KeyForm form) {
-  const bool browsable = Scrolls(piece.item) && RowCount > kTextRows;
+  const bool browsable = ViewerScrolls(piece.item) && RowCount > kTextRows;
   // Home and End page as far as the page keys go; a typed "G" or "O" falls
   // through to the switch and does nothing, as it always did.
   if (IsExtendedKey({LastKey, form}, kKeyHome)) {
@@ -136,6 +135,8 @@ bool ActOnKey(const AnsiPiece& piece, KeyForm form) {
 
 }  // namespace
 
+bool ViewerScrolls(int item) { return item < 13 || item > 18; }
+
 void ViewAnsi(std::uint8_t item) {
   const AnsiPiece* piece = FindAnsiPiece(item);
   if (piece == nullptr) {
@@ -153,7 +154,7 @@ void ViewAnsi(std::uint8_t item) {
   Console.SetBackground(kBlack);
   Console.LineBreak();
 
-  const bool scrolls = Scrolls(item);
+  const bool scrolls = ViewerScrolls(item);
   const std::string& prompt = scrolls ? kScrollPrompt : kVgaPrompt;
   const PromptPlace place = scrolls ? kScrollPromptPlace : kVgaPromptPlace;
   Console.MoveCursor(place.column, kTextRows);

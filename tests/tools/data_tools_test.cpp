@@ -367,6 +367,25 @@ TEST_F(AnsiArchiveBuildTest, APieceLongerThanItsSlotIsRefused) {
   EXPECT_FALSE(fs::exists(out_ / "VLMA1ANS.DAT"));
 }
 
+// The logos and the opening and closing pieces are shown as they end, with
+// no scrolling: one that runs past a screen loses its top, and is refused;
+// the gallery's pieces scroll, and may be as tall as their slots.
+TEST_F(AnsiArchiveBuildTest, APieceShownWithoutScrollingMustEndWithinOneScreen) {
+  std::string tall = "\x1b[0m";
+  for (int line = 0; line < 30; ++line) tall += "row " + std::to_string(line) + "\r\n";
+  WritePiece(3, tall);  // a gallery piece: its slot holds 368 lines
+  ASSERT_EQ(Build().exitCode, 0);
+
+  WritePiece(17, tall);  // the opening piece: its slot holds 218 lines, the screen 25 rows
+  fs::remove_all(out_);
+  ToolRun build = Build();
+  EXPECT_EQ(build.exitCode, 1);
+  EXPECT_NE(build.output.find("17-art.ans: 31 rows; the reader shows item 17 without scrolling, so it must end within one screen of 25 rows"),
+            std::string::npos)
+      << build.output;
+  EXPECT_FALSE(fs::exists(out_));
+}
+
 TEST_F(AnsiArchiveBuildTest, EndOfFileBytesAreRefusedBeforeTheLastPieceOnly) {
   WritePiece(19, "last\x1a piece");
   EXPECT_EQ(Build().exitCode, 0);
