@@ -217,9 +217,9 @@ def ground(ink):
             ink.set(x, 2 * r, look)
             ink.set(x, 2 * r + 1, look)
         h = int(FRINGE[x])
-        shade = 10 if (x * 5) % 7 < 3 else 2
+        # dark blades; the moon catches the tips of some blue, the tallest white
         for k in range(h):
-            ink.set(x, GRASS_Y - 1 - k, shade if k < h - 1 else (15 if h >= 5 else 10 if shade == 2 else 2))
+            ink.set(x, GRASS_Y - 1 - k, 2 if k < h - 1 else (15 if h >= 5 else 9 if (x * 5) % 7 < 3 else 2))
 
 
 def fence(ink, x0, x1):
@@ -280,6 +280,8 @@ def build():
         ends = tree(ink, fx, GRASS_Y - 1, scale)
         for k, limb in enumerate((10, 12, 14, 16, 18, 20)):
             ex, ey, _ = ends[limb]
+            if abs(ex - 36) < 9:
+                continue        # it would hang behind the great tree's trunk, a stray chip
             body, lit = GLASS[(13, 14, 10, 12)[(k + fx) % 4]]
             ink.set(int(round(ex)), int(round(ey)) + 1, 6)
             for (ddx, ddy) in ((0, 2), (-1, 3), (0, 3), (1, 3), (-1, 4), (0, 4), (1, 4)):

@@ -232,10 +232,6 @@ def porch(cv):
                 cv.set(x, r, "░", 6, 0)
             elif d < 5.0 and (x + r) % 2 == 0:
                 cv.set(x, r, "·", 6, 0)
-    # two gnats about the light
-    for (x, r) in ((BX - 7, BR - 2), (BX + 9, BR + 3)):
-        cv.set(x, r, "▄", 7, 0)
-        cv.set(x + 1, r, "▀", 8, 0)
     # the moth's flight down from the light: a dotted trail spiralling
     # out round the bulb and in again to where it has settled
     last = None

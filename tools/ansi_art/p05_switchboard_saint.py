@@ -339,25 +339,6 @@ def draw_cords(px):
             prev[i] = xi
 
 
-def knot(px, i, r, rx=5.0, ry=5.5, side=1):
-    """A loop thrown in cord i at text row r."""
-    py0 = 2 * r
-    cx = cord_x(i, r) + side * rx * 0.8
-    for k in range(600):
-        a = k * 2 * math.pi / 600
-        x = cx + rx * math.cos(a)
-        y = py0 + ry * math.sin(a)
-        c = 12 if math.cos(a) < -0.3 else 4
-        px.set(int(round(x)), int(round(y)), c)
-        px.set(int(round(x)) + (1 if math.cos(a) < 0 else -1), int(round(y)), 4)
-    # the cord crosses over the loop again at its top
-    for py in range(int(py0 - ry - 2), int(py0 - ry + 3)):
-        x = int(round(cord_x(i, py / 2.0)))
-        px.set(x - 1, py, 12)
-        px.set(x, py, 4)
-        px.set(x + 1, py, 4)
-
-
 # ---------------------------------------------------------------- scenery
 
 
@@ -647,7 +628,6 @@ def build():
     room(cv)
     # the cords over the scenery
     draw_cords(px)
-    knot(px, 3, 152, 4, 4, side=-1)
     compose(cv, px)
     saint(cv)
     own = Pixels(110)
@@ -693,7 +673,12 @@ def build():
     terminals(cv, 126, [cord_x(i, 125) for i in range(4)])
     # tags and a mend along the way
     tag(cv, int(cord_x(0, 84)) + 3, 84, "TRUNK 7")
-    tag(cv, int(cord_x(3, 92)) + 3, 92, "DO NOT UNPLUG")
+    # on two lines: written out on one it would run to the screen's edge
+    x = int(cord_x(3, 92)) + 3
+    tag(cv, x, 92, "DO NOT")
+    cv.text(x + 1, 93, "▐", 7, 0)
+    cv.text(x + 2, 93, "UNPLUG", 0, 7)
+    cv.set(x + 8, 93, "▌", 7, 0)
     tag(cv, int(cord_x(1, 146)) - 12, 146, "NODE 1")
     clamp(cv, 88, 16, 62, "RISER 2")
     # the junction block by the desk the cords pass through last

@@ -158,7 +158,14 @@ def clock(cv):
     # numerals: HIGH on top, LOW below; round each side the hours still to
     # run count down, 5 4 3 2 1 to LOW on the right and to HIGH on the left
     font3_draw(px, cx - font3_width("HIGH") // 2, cy - 10, "HIGH", 15)
-    font3_draw(px, cx - font3_width("LOW") // 2 + 1, cy + 7, "LOW", 15)
+    lx = cx - font3_width("LOW") // 2 + 1
+    font3_draw(px, lx, cy + 7, "LOW", 15)
+    # the O squared off: at this size its cut corners step like a slash
+    # through it and the word reads wrong
+    ox = lx + font3_width("L") + 1
+    for gy in range(5):
+        for gx in range(3):
+            px.set(ox + gx, cy + 7 + gy, 15 if gx != 1 or gy in (0, 4) else 1)
     for k in range(1, 6):
         a = math.radians(-90 + k * 30)
         for side in (1, -1):
@@ -176,9 +183,11 @@ def clock(cv):
         px.set(cx, y, 7)
     px.set(cx - 1, cy - 4, 7)
     px.set(cx + 1, cy - 4, 7)
-    for y in range(cy + 1, cy + 5):
+    # the point stops a clear pixel row above the lettering: run on into
+    # it and it strikes the O through
+    for y in range(cy + 1, cy + 4):
         px.set(cx, y, 14)
-    for (y, half) in ((cy + 4, 2), (cy + 5, 1), (cy + 6, 0)):
+    for (y, half) in ((cy + 3, 2), (cy + 4, 1), (cy + 5, 0)):
         for x in range(cx - half, cx + half + 1):
             px.set(x, y, 14)
     for y in range(cy - 1, cy + 2):

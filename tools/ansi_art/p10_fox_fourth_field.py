@@ -307,11 +307,15 @@ def fox(scene, ox, oy):
 
 
 # The fox's trail: one line of prints, each foot set in front of the last,
-# from the open gate down across the field to where the fox is now.
-TRAIL = [(16, 60), (19, 64), (24, 70), (30, 75), (35, 78)]
+# from under the open gate, round the bracken and the brush (a straight
+# line would run in behind them and never show) to its hind feet.
+TRAIL = [(11, 58), (9, 63), (7, 69), (7, 74), (10, 79), (16, 81), (22, 81), (26, 80)]
 
 
 def tracks(ink):
+    """Pressed into the snow after everything standing on it is drawn, so
+    no print is lost under the fox or the bracken: a dark dot every few
+    pixels, a trotting fox's even pace, set down only on snow."""
     pts = []
     for (x0, y0), (x1, y1) in zip(TRAIL, TRAIL[1:]):
         n = int(math.hypot(x1 - x0, y1 - y0) * 4)
@@ -320,11 +324,12 @@ def tracks(ink):
     step = 99.0
     for i in range(1, len(pts)):
         step += math.hypot(pts[i][0] - pts[i - 1][0], pts[i][1] - pts[i - 1][1])
-        if step < 2.2:
+        if step < 3.2:
             continue
         step = 0.0
         x, y = int(round(pts[i][0])), int(round(pts[i][1]))
-        ink.set(x, y, 8 if ink.get(x, y) == 15 else 0)
+        if _snow(ink.get(x, y)):
+            ink.set(x, y, 8)
 
 
 STALKS = [(2, 84, 4), (4, 85, 6), (5, 84, 3), (7, 85, 5), (74, 83, 5), (76, 85, 7), (77, 84, 4), (79, 85, 5),
@@ -389,13 +394,13 @@ def build():
     tree(ink, 67, int(round(wall1(67))))
     gx = 3
     gate(ink, gx, int(round(wall(gx))) + 1)
-    tracks(ink)
     bracken(ink, 9, 77)
     fox(ink, 20, 57)
     # dry stalks standing out of the snow in the foreground
     for (x, y, h) in STALKS:
         ink.vline(x, y - h, y, 8)
         ink.set(x, y - h, 6)
+    tracks(ink)
     compose(cv, ink)
     report_clashes("10-fox-in-the-fourth-field")
     # the number on the gatepost

@@ -164,6 +164,7 @@ def bookcase(cv):
         pool = list(SHELF_TITLES[si])
         x = 0
         k = si * 17
+        last_title = -9
         while x < 80:
             k += 1
             w = 2 + int(h2(k, si, 5) * 2)
@@ -185,8 +186,14 @@ def bookcase(cv):
             tx = x + (w - 1) // 2
             room = height - 2
             word = next((t for t in pool if len(t) <= room), None) if x + w <= 80 else None
+            # in the shade the letters are dark on black with no cloth behind
+            # them, so a title there wants a clear column either side of it
+            # or two neighbours run together into one block of letters
+            if word and lit <= 0.15 and tx - last_title < 3:
+                word = None
             if word and h2(k, si, 9) < 0.8:
                 pool.remove(word)
+                last_title = tx
                 start = bot - height + 2 + (room - len(word)) // 2
                 dark, bright = cloth
                 for i, ch in enumerate(word):
@@ -203,9 +210,11 @@ def bookcase(cv):
             x += w
         for (sx, books) in STACKS.get(si, ()):
             lying(cv, sx, bot, books, top)
+        # each board's edge is one colour along its length: brown where the
+        # lamp reaches the board at all, grey where it stays in the dark
+        v = max(light(x, shelves[si + 1]) for x in range(80))
         for x in range(80):
-            v = light(x, shelves[si + 1])
-            cv.set(x, shelves[si + 1], "▀", 14 if v > 0.5 else 6 if v > 0.15 else 8, 0)
+            cv.set(x, shelves[si + 1], "▀", 6 if v > 0.15 else 8, 0)
     for x in range(80):
         cv.set(x, r0, "▄", 8, 0)
 

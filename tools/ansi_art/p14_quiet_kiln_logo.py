@@ -183,7 +183,9 @@ def art():
         if cv.get(x, y).ch == " ":
             cv.set(x, y, ch, fg, 0)
     feet = {x for x in range(80) if ink.get(x, 2 + 13) is not None}
-    for x in range(x0 - 3, x0 + w + 3):
+    # The rule's faded tips would fall off the left edge, so the right tip is
+    # cut to match: both ends stop one column past the letters.
+    for x in range(max(0, x0 - 3), min(x0 + w + 2, 80 - x0)):
         d = min(x - (x0 - 3), x0 + w + 2 - x)
         if d == 0:
             cv.set(x, 8, "░", 4, 0)
