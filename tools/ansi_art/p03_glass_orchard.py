@@ -32,34 +32,36 @@ FAR_TREES = [(4, 8, 0.15), (13, 7, 0.14), (22, 8, 0.15), (31, 7, 0.14), (44, 7, 
              (62, 7, 0.14), (71, 8, 0.15), (9, 17, 0.24), (24, 19, 0.26), (58, 18, 0.24), (73, 20, 0.26)]
 
 # The keeper, come to the tree with his lantern: he faces it, his arm
-# held straight out with the lantern hanging from his hand.  A brimmed hat,
-# a long coat; the lantern warms his front and the underside of his arm
-# (6), the moon catches his back and the crown of his hat (7), the coat is
-# dark (8).  The lantern's frame is grey so it holds against the night.
+# held straight out with the lantern hanging from his hand.  A dark hat
+# with a wide brim, the moon on its crown (7); under it his face, skin
+# (6) with an eye and a nose that points at the tree; a long dark blue
+# coat (1) whose front edge and sleeve the lantern warms (6) while the
+# moon rims his back (9).  The lantern's frame is grey so it holds
+# against the night.
 KEEPER = sheet("""
-........777......
-.......78887.....
-.......88888.....
-.....788888887...
-.......66888.....
-.......66887.....
-........6887.....
-..688888888887...
-.66666666888887..
-..8.....6888887..
-.888....68888887.
-8eee8...68888887.
-8efe8...68888887.
-.888....68888887.
-........688888887
-.......6888888887
-.......688888887.
-........88...887.
-........88...887.
-........88...887.
-........88...887.
+........8777.....
+.......888877....
+.......888887....
+....8888888888877
+......66888......
+.....66068.......
+......6668.......
+.......661.......
+......111119.....
+.c66666111111....
+.66666611111119..
+..7.....61111119.
+.777....61111119.
+7eee7...61111119.
+7efe7...61111119.
+.777....611111119
+.......6111111119
+.......611111119.
+........11...119.
+........11...119.
+........11...119.
 .......000..0000.
-""")
+""", {"c": 6})
 KEEPER_AT = (62, 110)     # his boots on the grass line
 BASKET = sheet("""
 .6666666..
@@ -200,9 +202,9 @@ def ladder(ink):
 
 
 # The sward, a text row at a time from the grass line down: moonlight
-# lies blue on the nearest rows under the trees, then plain dark green,
-# which darkens into the night at the foot of the screen.
-SWARD = [("░", 9, 2), ("░", 1, 2), 2, 2, 2, ("▓", 2, 0), ("▒", 2, 0)]
+# lies blue only along its upper edge, then dark green shaded into the
+# black, darkening into the night at the foot of the screen.
+SWARD = [("░", 9, 2), ("▓", 2, 0), ("▓", 2, 0), ("▓", 2, 0), ("▒", 2, 0), ("▒", 2, 0), ("░", 2, 0)]
 
 
 def ground(ink):
@@ -319,13 +321,13 @@ def build():
             if 1.6 < d < 3.2 and cv.get(x, r).ch == " " and cv.get(x, r).bg == 0 and (x + r) % 2:
                 cv.set(x, r, "░", 6 if d > 2.3 else 14, 0)
     for (x, r, fg) in ((12, 71, 5), (13, 71, 13), (14, 71, 5), (56, 73, 6), (57, 73, 14), (58, 73, 6)):
-        cv.set(x, r, "░", fg, 2)
+        cv.set(x, r, "▒", fg, 0)
     for (x, r, ch, fg) in STARS + FROST:
         if cv.get(x, r).ch == " " and cv.get(x, r).bg == 0:
             cv.set(x, r, ch, fg, 0)
     cv.text(2, 1, "the glass orchard", 3, 0)
     cv.set(2, 1, "t", 11, 0)
-    cv.text(68, H - 2, "cinderpath", 11, 2)
+    cv.text(68, H - 2, "cinderpath", 11, 0)
     for x in range(80):
         cv.set(x, H - 1, " ", 7, 0)
     return cv
