@@ -83,59 +83,44 @@ def window(cv):
 
 
 # pools left standing on the flats: centre column, centre row, half width, half height
-POOLS = [(50, 18.2, 5.5, 0.9), (70, 20.2, 6.0, 1.1), (52, 24.0, 7.0, 1.4), (71, 26.5, 5.0, 1.2),
-         (66, 15.6, 4.0, 0.6), (47, 15.4, 2.5, 0.5)]
-# withies marking the channel: column, foot row, height
-WITHIES = [(58, 16, 1), (63, 20, 2), (56, 24, 2)]
-
-
-def channel_x(r):
-    """The middle of the channel that winds out from under the window to the sea."""
-    return 61 + 5 * math.sin((r - 14) * 0.4) - (r - 14) * 0.3
+POOLS = [(51, 18.0, 5.0, 0.9), (70, 24.0, 5.5, 1.2), (54, 21.5, 4.5, 0.8)]
 
 
 def mudflats(cv, x0, x1, y1):
-    """The flats at low water: brown and grey mud in shade, finer toward the
-    sea, a channel winding out and pools lying in it as flat ovals, each
-    holding a little of the sky in light cyan at its heart, their tops and
-    bottoms rounded off in half blocks."""
+    """The flats at low water, kept plain so they read at a glance: the sea
+    far out as a lighter band on the horizon, wet mud below it in two
+    browns (paler toward the sea, darker near the window), and three pools
+    lying on it as flat ovals, holding the sky, with a light rim where the
+    water meets the mud, rounded off in half blocks."""
 
     def wet(x, y):
-        """How deep into water the point (x, y) lies: under 1 is water."""
+        """How deep into a pool the point (x, y) lies: under 1 is water."""
         d = 9.0
         for (cx, cy, rx, ry) in POOLS:
             d = min(d, ((x + 0.5 - cx) / rx) ** 2 + ((y - cy) / ry) ** 2)
-        near = (y - 14) / float(y1 - 14)
-        half = 0.5 + near * 1.8
-        dc = abs(x + 0.5 - channel_x(y)) / half
-        return min(d, dc * dc)
+        return d
 
-    for r in range(14, y1):
-        near = (r - 14) / float(y1 - 14)
+    for x in range(x0 + 1, x1):
+        cv.set(x, 13, "▄", 3, 7)     # the horizon: the sea, far off
+        cv.set(x, 14, "▀", 11, 6)    # its bright edge lying on the mud
+    for r in range(15, y1):
+        mud = ("░", 0, 6) if r < 20 else ("▒", 0, 6)
         for x in range(x0 + 1, x1):
             top, bot, mid = wet(x, r + 0.25), wet(x, r + 0.75), wet(x, r + 0.5)
-            swell = math.sin(x * 0.21 + r * 0.9) + math.sin(x * 0.07 - r * 0.5)
-            if near < 0.2:
-                mud = ("▒", 8, 6) if swell > -0.2 else ("░", 8, 6)
-            elif swell > 0.9:
-                mud = ("▓", 6, 0)
-            elif swell > -0.6:
-                mud = ("▒", 8, 6)
-            else:
-                mud = ("░", 8, 6)
-            if mid <= 0.35:
-                cv.set(x, r, "░", 11, 3)        # sky held in the water
-            elif top <= 1.0 and bot <= 1.0:
-                cv.set(x, r, "▒", 11, 3) if mid <= 0.7 else cv.set(x, r, "▓", 3, 6)
+            if top <= 1.0 and bot <= 1.0:
+                cv.set(x, r, "░", 11, 3) if mid <= 0.3 else cv.set(x, r, " ", 0, 3)
             elif top <= 1.0:
-                cv.set(x, r, "▀", 3, 6)         # the pool's lower rim
+                cv.set(x, r, "▀", 7, mud[2])    # the lower rim
             elif bot <= 1.0:
-                cv.set(x, r, "▄", 3, 6)         # its upper rim, the bank's wet lip
+                cv.set(x, r, "▄", 7, mud[2])    # the upper rim
             else:
                 cv.set(x, r, *mud)
-    for (wx, foot, h) in WITHIES:
-        for r in range(foot - h, foot + 1):
-            cv.set(wx, r, "│", 0, cv.get(wx, r).bg)
+        # the side ends of each oval: the water's edge catches the light
+        for x in range(x0 + 1, x1):
+            if cv.get(x, r).bg == 3 and cv.get(x, r).ch == " ":
+                for nx in (x - 1, x + 1):
+                    if cv.get(nx, r).bg == 6 and cv.get(nx, r).ch in "░▒":
+                        cv.set(x, r, "▒", 7, 3)
 
 
 def clock(cv):
