@@ -298,45 +298,48 @@ def hull_shade(ink, x0, y0, x1, y1, base, hi, lo):
 # ---------------------------------------------------------------------------
 # the near quay
 
+def quay_lights():
+    """Where each near lamp's light lands on the slabs, and how far it runs."""
+    return [(edge(foot) - 7, foot - 4, 8 + h * 0.9) for (foot, h) in QUAY_LAMPS]
+
+
+# One shading ramp for the stone, lit stone to dark: the lamp side of it
+# warm brown, fading through the dithers into grey and then the night.
+STONE_RAMP = [6, ("▓", 6, 0), ("▒", 6, 0), ("░", 6, 0), ("░", 8, 0), 0]
+
+
 def quay(ink):
-    """The quay seen from along it: long slabs on top, the kerb, the wall's
-    face in courses with weed at the waterline."""
+    """The quay seen from along it: big slabs on top in a few wide courses,
+    each slab shaded by one ramp, brightest under a lamp and dark between
+    the lamps; the kerb; the wall's face in courses with weed at the
+    waterline."""
+    lights = quay_lights()
     for y in range(FAR_QUAY + 3, JETTY):
         e, f = edge(y), face(y)
         d = depth(y)
-        course = 4 + int(10 * d)
-        slab = 11 + int(20 * d)
+        course = 6 + int(12 * d)
+        slab = 12 + int(16 * d)
         row = (y - FAR_QUAY) // course
         for x in range(0, e):
-            joint = (y - FAR_QUAY) % course == 0 or ((x + row * 7) % slab == 0 and x < e - 2)
-            ink.set(x, y, 8 if joint else 0)
+            if (y - FAR_QUAY) % course == 0 or ((x + row * slab // 2) % slab == 0 and x < e - 2):
+                ink.set(x, y, 0)
+                continue
+            t = min(math.hypot((x - lx) / 1.3, y - ly) / reach for (lx, ly, reach) in lights)
+            ink.set(x, y, STONE_RAMP[min(len(STONE_RAMP) - 1, int(t * 6))])
         ink.set(e - 1, y, 7)
         for x in range(e, e + f):
-            ink.set(x, y, 0 if (y - FAR_QUAY) % (course // 2 + 1) == 0 else 8 if x < e + f - 1 else 1)
+            ink.set(x, y, 0 if (y - FAR_QUAY) % course == 0 else 8 if x < e + f - 1 else 1)
         weed = smooth_noise(0, y, 5, 6.0) > 0.68
         ink.set(e + f - 1, y, 2 if weed and y % 3 else 0)
 
 
 def lamp_light(ink, lx, ly, reach):
-    """The lamp's pool of light on the quay: warm light thinning out over
-    the dark slabs, yellow dots close under the lamp, brown further off,
-    the joints showing through, the kerb gold."""
+    """The kerb under a lamp catches its light: gold, white at the heart."""
     for y in range(int(ly - reach), int(ly + reach) + 1):
         for x in range(0, water_x(y)):
             dist = math.hypot((x - lx) / 1.3, y - ly)
-            c = ink.get(x, y)
-            if c == 7 and dist < reach:
+            if ink.get(x, y) == 7 and dist < reach:
                 ink.set(x, y, 14 if dist < reach * 0.7 else 15)
-            elif x >= edge(y) - 1 or dist >= reach:
-                continue
-            elif c == 8:
-                continue
-            elif dist < reach * 0.35:
-                ink.set(x, y, ("▒", 14, 0))
-            elif dist < reach * 0.6:
-                ink.set(x, y, ("░", 14, 0))
-            elif dist < reach * 0.8:
-                ink.set(x, y, ("░", 6, 0))
 
 
 # ---------------------------------------------------------------------------
@@ -416,43 +419,51 @@ ROWING_BOAT = sheet("""
 ....444444444444444444444444444444........
 .......111111111111111111111111111........
 """)
-# People under the lamps are dark against the lit stone, the light catching
-# the tops of their heads and shoulders (7) and a face turned to it.
+# People under the lamps are solid black against the lit stone, a man in a
+# brimmed hat walking and a man sitting on the edge of the wall with his
+# legs over the water; both face the lamp on their right, which lays one
+# thin rim of its colour down that side of them (see rimmed).
 WALKER = sheet("""
-...000...
-...000...
-0000000000
-...000...
-...0a0...
-..00000..
-.0000000.
-.000a000.
-.000a000.
-0.00a00.0
-..00a00..
-..00.00..
-..00.a0..
-..0..a0..
-..0..a0..
-.00..a00.
-""", {"a": 8})
+....000....
+....000....
+..0000000..
+....000....
+....0000...
+....000....
+.....0.....
+..0000000..
+.000000000.
+.000000000.
+.00.00000.0
+.00.00000.0
+.00.00000.0
+.0..00000..
+....00000..
+....00.00..
+....00.00..
+....00.00..
+....00.00..
+...000.000.
+""")
 FISHER = sheet("""
-......000......
-.....00000.....
-....0000000....
-......0077.....
-......00777....
-.....000000....
-....70000000...
-...7000000000.6
-...7000000000066
-...700000000...
-...7000000000000
-....00000000000
-.............00.
-.............00.
-.............00.
-............000.
+.....000.......
+.....000.......
+...0000000.....
+.....000.......
+.....0000......
+.....000.......
+....00000......
+...0000000.....
+...00000000000.
+...0000000...0.
+...0000000.....
+...00000000000.
+...00000000000.
+..........000..
+..........000..
+..........000..
+..........000..
+.........0000..
 """)
 GULL = sheet("""
 ....fff......
@@ -530,6 +541,23 @@ def outline(ink, spr, x, y, c):
                 ink.set(x + i, y + j, c)
 
 
+def rimmed(ink, spr, x, y, c):
+    """A figure in solid black with the lamp on its right: the last pixel
+    of each row on that side takes the lamp's colour, one thin rim.  The
+    stone round him is the lamp's full light, plain, so he stands clear
+    of the dithered slabs."""
+    h, w = len(spr), max(len(r) for r in spr)
+    cx, cy, rx, ry = x + w / 2.0, y + h / 2.0, w / 2.0 + 2.5, h / 2.0 + 2.0
+    for py in range(int(cy - ry), int(cy + ry) + 1):
+        for px in range(int(cx - rx), int(cx + rx) + 1):
+            if px < edge(py) - 1 and math.hypot((px + 0.5 - cx) / rx, (py + 0.5 - cy) / ry) <= 1.0:
+                ink.set(px, py, 6)
+    for j, row in enumerate(spr):
+        solid = [i for i, v in enumerate(row) if v is not None]
+        for i in solid:
+            ink.set(x + i, y + j, c if i == solid[-1] else 0)
+
+
 def figure(ink, spr, x, y, c):
     outline(ink, spr, x, y, c)
     ink.stamp(spr, x, y)
@@ -591,7 +619,7 @@ def boats_and_people(ink, cv_marks):
     # under the second lamp a man in a hat walks home, black against the
     # lamp's pool on the stone, the light rimming him
     figure_x = edge(86) - 16
-    figure(ink, WALKER, figure_x, 70, 6)
+    rimmed(ink, WALKER, figure_x, 68, 14)
     # the fishing boat moored out in the harbour, her lights on, her
     # wheelhouse window and her red hull laid broken on the water below;
     # her bow line runs back to a bollard on the wall
@@ -604,14 +632,14 @@ def boats_and_people(ink, cv_marks):
     mooring(ink, edge(104) - 2, 98, bx + 2, by + 15)
     # the man fishing off the wall under the third lamp, his rod out over
     # the water, the line going down
-    fx, fy = edge(140) - 14, 124
-    figure(ink, FISHER, fx, fy, 6)
-    for k in range(14):
-        ink.set(fx + 15 + k, fy + 7 - k * 2 // 3, 6 if k < 3 else 8)
-    for y in range(fy - 2, fy + 12):
-        ink.set(fx + 29, y, 7 if y % 4 == 0 else 8)
-    ink.set(fx + 29, fy + 12, 15)
-    ink.hline(fx + 27, fx + 31, fy + 13, 1)
+    fx, fy = edge(132) - 21, 122
+    rimmed(ink, FISHER, fx, fy, 14)
+    for k in range(22):
+        ink.set(fx + 14 + k, fy + 8 - k * 2 // 3, 6 if k < 12 else 8)
+    for y in range(fy - 5, fy + 12):
+        ink.set(fx + 36, y, 7 if y % 4 == 0 else 8)
+    ink.set(fx + 36, fy + 12, 15)
+    ink.hline(fx + 34, fx + 38, fy + 13, 1)
     # the rower going home across the lamp's water: the boat, the man at
     # his oars, the lantern on the stern post lighting his back and laying
     # a short gold track on the water behind him
