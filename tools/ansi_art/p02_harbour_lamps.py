@@ -28,7 +28,7 @@ JETTY = 212              # pixel row where the jetty planks begin
 FAR_LAMPS = [21, 36, 60]
 
 # Lamps along the near quay: pixel row of the lamp's foot, post height.
-QUAY_LAMPS = [(60, 6), (86, 10), (140, 16), (186, 22)]
+QUAY_LAMPS = [(60, 9), (86, 12), (140, 16), (186, 22)]
 
 
 def depth(y):
@@ -170,7 +170,7 @@ def lamp(ink, x, foot, h, post=0):
         ink.hline(x - 2, x + 1, foot, 0)
         ink.hline(x - 2, x + 1, foot - 1, 8)
     top = foot - h
-    if h < 10:
+    if h < 8:
         ink.set(x, top - 1, 14)
         ink.set(x, top - 2, 8)
         return (x, top - 1)
@@ -863,6 +863,9 @@ def build():
         heads.append((lamp(ink, lx, foot, h), h))
     marks = []
     boats_and_people(ink, marks)
+    # the last lamp stands at the head of the steps: drawn again over them
+    lx, foot, h = near[-1]
+    lamp(ink, lx, foot, h)
     jetty(ink, marks)
     compose(cv, ink)
     report_clashes("02-harbour-lamps")
@@ -870,14 +873,23 @@ def build():
     warm += [(x, y0, y1, 3.0 + h / 3.0) for (x, y0, y1), (lx, foot, h) in zip(lights[len(far_heads):], near)]
     water_texture(cv, warm)
     # haloes round the lanterns, in the air
+    # (the far lamps a ring of brown dots; the near ones ▒ gold close in,
+    # ░ brown further out)
     for ((x, y), h) in [(hd, 6) for hd in far_heads] + heads + [((58, JETTY + 13), 12)]:
         r = y // 2
-        rad = 1 if h < 10 else 2 if h < 20 else 3
+        rad = 1 if h < 6 else 2 if h < 20 else 3
         for dr in range(-rad, rad + 1):
             for dx in range(-2 * rad - 1, 2 * rad + 2):
                 d = math.hypot(dx / 2.0, dr)
-                if 0.6 < d <= rad + 0.3 and cv.get(x + dx, r + dr).ch == " " and cv.get(x + dx, r + dr).bg == 0:
-                    cv.set(x + dx, r + dr, "░", 6, 0)
+                c = cv.get(x + dx, r + dr)
+                if not 0.6 < d <= rad + 0.3:
+                    continue
+                near_in = h > 6 and d <= rad * 0.6 + 0.4
+                if c.ch == " " and c.bg == 0:
+                    cv.set(x + dx, r + dr, "▒" if near_in else "░", 14 if near_in else 6, 0)
+                elif h > 6 and x + dx < edge(2 * (r + dr)) - 1 and (c.ch in "░▒▓" or (c.ch == " " and c.bg == 6)):
+                    # over the slabs the glow lies on the stone's own brown
+                    cv.set(x + dx, r + dr, "▒" if near_in else "░", 14, 6)
     for (x, r, text, fg, bg) in marks:
         cv.text(x, r, text, fg, bg)
     for (x, r, ch, fg) in STARS:
