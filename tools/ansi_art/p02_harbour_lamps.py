@@ -4,9 +4,10 @@ A night harbour in five screens, from the far quay to the jetty under our
 feet.  The first screen is the town on its hill, black against a deep blue
 sky, the crane and the far quay with its three lamps; then the harbour
 opens: the quay wall comes down the left side the whole way, nearer and
-wider, with a lamp on it every screen, and every lamp lays its light on the
-flagstones and one column of reflection on the water straight below it,
-gold stubs that narrow and go brown.  The swell is short blue dashes of
+wider, in big slabs shaded by the lamps, with a lamp on it every screen,
+and every lamp lays its light on the slabs and one column of reflection on
+the water below it, broken wavering stubs in half blocks that narrow and
+go brown.  The swell is short blue dashes of
 uneven length far off, longer crests further apart nearer.
 The boats lie moored on the right, two yachts with their masts and stays,
 the fishing boat and the big boat close in, each with its hull broken up
@@ -248,13 +249,19 @@ def reflection(ink, x, y0, length, width0, bright=True, seed=0):
         t = (y - y0) / float(length)
         if t > 0.5 and k % 2:
             continue
-        wob = 0
+        # the column wavers: each stub a column or so off the last, more
+        # so further out, and each cell of it sits on the upper or the
+        # lower half of its row, so the stubs come out as ▀▄ broken light
+        wob = int(round(math.sin(k * 1.9 + seed) * (0.6 + 1.4 * t)))
         half = max(0.0, width0 * (1.0 - 0.8 * t))
         c0 = int(round(x + wob - half))
         c1 = int(round(x + wob + half))
         for cx in range(c0, c1 + 1):
             if not water_x(y) <= cx < 80:
                 continue
+            if c1 - c0 >= 2 and h2(cx, k, seed) < 0.2:
+                continue                    # a gap where the ripple breaks
+            py = (y | 1) if h2(k, cx, seed + 7) < 0.45 else (y & ~1)
             mid = abs(cx - (x + wob)) <= 0.6
             if t < 0.25 and bright:
                 c = 15 if mid and t < 0.1 else 14
@@ -262,7 +269,7 @@ def reflection(ink, x, y0, length, width0, bright=True, seed=0):
                 c = 14 if mid and bright else 6
             else:
                 c = 6
-            ink.set(cx, y, c)
+            ink.set(cx, py, c)
 
 
 def broken(ink, x0, x1, y, c, seed=0):
