@@ -171,7 +171,7 @@ def lamp(ink, x, foot, h, post=0):
         ink.hline(x - 2, x + 1, foot, 0)
         ink.hline(x - 2, x + 1, foot - 1, 8)
     top = foot - h
-    if h < 8:
+    if h < 9:
         ink.set(x, top - 1, 14)
         ink.set(x, top - 2, 8)
         return (x, top - 1)
@@ -884,7 +884,7 @@ def build():
     # ░ brown further out)
     for ((x, y), h) in [(hd, 6) for hd in far_heads] + heads + [((58, JETTY + 13), 12)]:
         r = y // 2
-        rad = 1 if h < 6 else 2 if h < 20 else 3
+        rad = 1 if h <= 6 else 2 if h < 20 else 3
         for dr in range(-rad, rad + 1):
             for dx in range(-2 * rad - 1, 2 * rad + 2):
                 d = math.hypot(dx / 2.0, dr)
