@@ -48,8 +48,8 @@ KEEPER = sheet("""
 ......6668.......
 .......661.......
 ......111119.....
-.c66666111111....
-.66666611111119..
+.c11111111111....
+.c6666611111119..
 ..7.....61111119.
 .777....61111119.
 7eee7...61111119.
@@ -289,7 +289,7 @@ def build():
             for (ddx, ddy) in ((0, 2), (-1, 3), (0, 3), (1, 3), (-1, 4), (0, 4), (1, 4)):
                 ink.set(int(round(ex)) + ddx, int(round(ey)) + ddy, lit if ddx > 0 and ddy < 4 else body)
     fence(ink, 0, 22)
-    fence(ink, 48, 61)
+    fence(ink, 48, 55)
     # the great tree, the fruit hanging on it, its roots
     bx, by = 36, GRASS_Y
     ends = tree(ink, bx, by)
