@@ -83,7 +83,7 @@ def window(cv):
 
 
 # pools left standing on the flats: centre column, centre row, half width, half height
-POOLS = [(51, 18.0, 5.0, 0.9), (70, 24.0, 5.5, 1.2), (54, 21.5, 4.5, 0.8)]
+POOLS = [(51, 18.0, 5.5, 1.1), (70, 24.5, 6.0, 1.5), (54, 22.0, 4.5, 0.9)]
 
 
 def mudflats(cv, x0, x1, y1):
