@@ -510,14 +510,14 @@ def switchboard(cv):
     cv.set(5, y1, "▀", 7)
     cv.set(74, y1, "▀", 8)
     # rows of lamps and jacks, numbered
-    n = 11
+    n = 1               # the designation strip over each row's lamps, clear of the cords below
     for row, r in enumerate((59, 63, 67)):
         for k in range(15):
             x = 9 + k * 4
             lit = h2(k, row, 51) < 0.25
             cv.set(x, r, "▄", 12 if lit else 4, 7)
             cv.set(x, r + 1, "■", 0, 7)
-            cv.text(x - 1, r + 2, "%02d" % n, 0, 7) if row < 2 else None
+            cv.text(x - 1, r - 1, "%02d" % n, 0, 7)
             n += 1
     cv.set(9 + 6 * 4, 63, "▄", 12, 7, True)  # a call waiting
     cv.text(64, 71, "POSITION 9", 0, 7)
@@ -606,8 +606,8 @@ def modem(cv):
         for x in range(68, 78):
             cv.set(x, r, "█", 0, 0)
     cv.text(68, y0 + 6, "▄▄▄▄▄▄▄▄▄▄", 8, 0)
-    cv.text(69, y0 + 7, "VELMORA", 0, 7)
-    cv.text(69, y0 + 8, "  #1   ", 4, 7)
+    cv.text(69, y0 + 7, "BACKUP ", 0, 7)
+    cv.text(69, y0 + 8, " 12/91 ", 4, 7)
     cv.set(72, y0 + 9, "o", 8, 0)
     cv.set(72, y0 + 10, "▀", 8, 0)
     for r in range(y0 + 6, y0 + 11):
