@@ -199,24 +199,24 @@ def saint(cv):
         cv.set(x, r, ch, fg, bg)
 
 
-RAISED_HAND = [          # her right hand raised in a fist round the plug, thumb up
+RAISED_HAND = [          # her right hand raised in a fist round the plug, thumb over the fingers
+    ".....eee....",      # the plug's brass tip
     "......e.....",
-    ".....eee....",
-    "......7.....",
-    "..f...7.....",
-    ".ff8.777....",
-    ".ff844444...",
-    ".ffffffffff8",
-    ".f777777778.",
-    ".ffffffffff8",
-    "..77777777f8",
+    "......6.....",      # its brass shank
+    "......6.....",
+    ".....444....",      # the red collar above the fist
+    "...f7f7f7...",      # the curled fingers' knuckles, lit from the left
     "..ffffffff8.",
-    "..7777777f8.",
-    "..fffffff8..",
-    "...7777778..",
-    "...ff7ff8...",
-    "...ff7f8....",
-    "..fff778....",
+    "..f777777778",      # the first finger
+    "..f7777778..",      # a crease at the fingertips
+    ".ffffffff778",      # the thumb laid across the fingers, white,
+    ".fffffffff78",      # its tip toward the little finger
+    ".f777777777.",      # under it, the thumb's shadow on the last fingers
+    "..77777778..",
+    "..f7777788..",
+    "...777778...",      # the heel of the hand at the wrist
+    "...77778....",
+    "..1111111...",      # the mantle's cuff
     ".11111111...",
     "11111111110.",
     "1111111110..",
