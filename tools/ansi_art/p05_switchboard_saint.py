@@ -84,7 +84,7 @@ def saint(cv):
     the shoulders under a headset band, the face lit from the upper left in
     soft steps, eyes closed; a brass headset with a black mouthpiece on
     its arm at her lips; a blue mantle over a white blouse, her right hand
-    raised in a fist round a plug, thumb up, the left at her breast
+    raised in a fist round a plug, thumb across the fingers, the left at her breast
     letting the cord run through it."""
     cx = 40.5
 
