@@ -16,10 +16,10 @@ from common import finish
 from ansiart import Canvas
 from sprites import Ink, compose
 
-H = 46
+H = 38
 BX, BR = 40, 9            # the bulb's cell
-MX, MY = 40.0, 62.0       # the moth's body centre, in half-rows
-FLOOR = 39                # first row of the porch boards
+MX, MY = 40.0, 46.0       # the moth's body centre, in half-rows
+FLOOR = 31                # first row of the porch boards
 S = 0.72                  # the wings' height against their drawing: the
                           # moth fits the last screen, the one seen first
 
@@ -240,14 +240,14 @@ def porch(cv):
         ang = 3 * math.pi * t
         spread = math.sin(math.pi * t) ** 0.7
         x = int(round(BX + 32 * spread * math.sin(ang)))
-        r = int(round(BR + 2 + (int(MY) // 2 - 6 - BR) * t - 4 * spread * math.cos(ang)))
+        r = int(round(BR + 2 + (int(MY) // 2 - 7 - BR) * t - 3 * spread * math.cos(ang)))
         if (x, r) == last or k % 2:
             continue
         last = (x, r)
         if cv.get(x, r).ch == " ":
             cv.set(x, r, "∙" if k % 8 == 0 else "·", 14 if t < 0.15 else 7 if t < 0.6 else 6, 0)
     # a drift of wing dust
-    for (x, r) in ((16, 8), (61, 6), (70, 13), (9, 15), (52, 4), (22, 20), (57, 22)):
+    for (x, r) in ((16, 8), (61, 6), (70, 13), (9, 14), (52, 4), (22, 15)):
         cv.set(x, r, "∙", 6, 0)
 
 

@@ -84,7 +84,7 @@ def saint(cv):
     the shoulders under a headset band, the face lit from the upper left in
     soft steps, eyes closed; a brass headset with a black mouthpiece on
     its arm at her lips; a blue mantle over a white blouse, her right hand
-    raised in a fist round a plug, thumb up, the left at her breast
+    raised in a fist round a plug, thumb across the fingers, the left at her breast
     letting the cord run through it."""
     cx = 40.5
 
@@ -199,24 +199,24 @@ def saint(cv):
         cv.set(x, r, ch, fg, bg)
 
 
-RAISED_HAND = [          # her right hand raised in a fist round the plug, thumb up
+RAISED_HAND = [          # her right hand raised in a fist round the plug, thumb over the fingers
+    ".....eee....",      # the plug's brass tip
     "......e.....",
-    ".....eee....",
-    "......7.....",
-    "..f...7.....",
-    ".ff8.777....",
-    ".ff844444...",
-    ".ffffffffff8",
-    ".f777777778.",
-    ".ffffffffff8",
-    "..77777777f8",
+    "......6.....",      # its brass shank
+    "......6.....",
+    ".....444....",      # the red collar above the fist
+    "...f7f7f7...",      # the curled fingers' knuckles, lit from the left
     "..ffffffff8.",
-    "..7777777f8.",
-    "..fffffff8..",
-    "...7777778..",
-    "...ff7ff8...",
-    "...ff7f8....",
-    "..fff778....",
+    "..f777777778",      # the first finger
+    "..f7777778..",      # a crease at the fingertips
+    ".ffffffff778",      # the thumb laid across the fingers, white,
+    ".fffffffff78",      # its tip toward the little finger
+    ".f777777777.",      # under it, the thumb's shadow on the last fingers
+    "..77777778..",
+    "..f7777788..",
+    "...777778...",      # the heel of the hand at the wrist
+    "...77778....",
+    "..1111111...",      # the mantle's cuff
     ".11111111...",
     "11111111110.",
     "1111111110..",
@@ -510,14 +510,14 @@ def switchboard(cv):
     cv.set(5, y1, "▀", 7)
     cv.set(74, y1, "▀", 8)
     # rows of lamps and jacks, numbered
-    n = 11
+    n = 1               # the designation strip over each row's lamps, clear of the cords below
     for row, r in enumerate((59, 63, 67)):
         for k in range(15):
             x = 9 + k * 4
             lit = h2(k, row, 51) < 0.25
             cv.set(x, r, "▄", 12 if lit else 4, 7)
             cv.set(x, r + 1, "■", 0, 7)
-            cv.text(x - 1, r + 2, "%02d" % n, 0, 7) if row < 2 else None
+            cv.text(x - 1, r - 1, "%02d" % n, 0, 7)
             n += 1
     cv.set(9 + 6 * 4, 63, "▄", 12, 7, True)  # a call waiting
     cv.text(64, 71, "POSITION 9", 0, 7)
@@ -606,8 +606,8 @@ def modem(cv):
         for x in range(68, 78):
             cv.set(x, r, "█", 0, 0)
     cv.text(68, y0 + 6, "▄▄▄▄▄▄▄▄▄▄", 8, 0)
-    cv.text(69, y0 + 7, "VELMORA", 0, 7)
-    cv.text(69, y0 + 8, "  #1   ", 4, 7)
+    cv.text(69, y0 + 7, "BACKUP ", 0, 7)
+    cv.text(69, y0 + 8, " 12/91 ", 4, 7)
     cv.set(72, y0 + 9, "o", 8, 0)
     cv.set(72, y0 + 10, "▀", 8, 0)
     for r in range(y0 + 6, y0 + 11):

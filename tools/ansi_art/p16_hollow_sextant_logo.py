@@ -18,8 +18,7 @@ GLASS_FONT = {
     "H": ["###..###"] * 6 + ["########"] * 2 + ["###..###"] * 6,
     "O": [".######.", "########"] + ["###..###"] * 10 + ["########", ".######."],
     "L": ["###...."] * 12 + ["#######"] * 2,
-    "W": ["###.....###"] * 5 + ["###..#..###", "###.###.###", "###.###.###", "###.###.###",
-                                "#####.#####", "#####.#####", "####...####", "####...####", "###.....###"],
+    "W": ["###....###"] * 5 + ["###.##.###"] * 5 + ["##########"] * 2 + ["####..####"] * 2,
     "S": [".#######", "########"] + ["###....."] * 4 + ["#######.", ".#######"] + [".....###"] * 4
          + ["########", "#######."],
     "E": ["#######", "#######"] + ["###...."] * 4 + ["######.", "######."] + ["###...."] * 4
@@ -45,6 +44,7 @@ GLASS = Look(
 )
 
 
+SUN_X = 52            # the sun's column on the horizon
 H = 24                # one screen: 24 rows of art, the last line break makes the 25th
 
 STARS = [(44, 0, "·", 8), (60, 0, "∙", 7), (78, 1, "·", 8), (2, 0, "∙", 7), (39, 8, "·", 8), (30, 0, "·", 7),
@@ -70,97 +70,63 @@ def bar(px, x0, y0, x1, y1, half, inks):
                 px.set(x, y, inks[min(k, len(inks) - 1)])
 
 
-def sextant(px, cx, cy, R, tilt):
-    """The instrument held up to take the sun's height, tipped a little as
-    a hand holds it: the frame a sixty-degree sector of brass hanging from
-    its pivot, two spokes and a brace; along the bottom the limb, its silver
-    scale cut every five degrees, a long tick every ten standing out past
-    the brass; the index arm swinging from the pivot down across the scale
-    to its vernier and clamp; the index mirror on the arm's head at the
-    pivot, the horizon mirror, half silvered, on the left spoke; the
-    telescope's tube across the frame looking at it; and the wooden handle
-    on the back, showing past the right spoke.  Lit from the sun low on the
-    right: brass yellow where it faces the light, brown in the turn."""
+def line(px, x0, y0, x1, y1, c):
+    """A one-pixel line from (x0, y0) to (x1, y1)."""
+    n = int(max(abs(x1 - x0), abs(y1 - y0)) * 2) + 1
+    for k in range(n + 1):
+        t = k / float(n)
+        px.set(int(round(x0 + (x1 - x0) * t)), int(round(y0 + (y1 - y0) * t)), c)
+
+
+def sextant(px, cx, cy, R):
+    """The instrument held up to take the sun's height, hanging from its
+    pivot, drawn in as few parts as will read at this size, each with black
+    between it and the next: two thin brown spokes from the pivot to the
+    ends of the brass arc at the bottom; the arc, lit yellow along its face
+    and brown on its rim, with a white tick every ten degrees standing clear
+    of it; the silver index arm swinging from the pivot down to the arc,
+    where its vernier sits; the index mirror at the pivot; and the telescope,
+    a grey tube across the frame, eyepiece on the left and its brass
+    objective facing the horizon mirror."""
     def polar(a, r):
-        a += tilt
         return cx + r * math.cos(math.radians(a)), cy + r * math.sin(math.radians(a))
 
     def dot(a, r, c):
         x, y = polar(a, r)
         px.set(int(round(x)), int(round(y)), c)
 
-    # the handle first, so the frame stands over it: a turned wooden grip
-    # held off the back of the right spoke on two short posts
-    sa = math.radians(60 + tilt - 90)
-    nx, ny = math.cos(sa), math.sin(sa)        # out from the right spoke
-    (p0x, p0y), (p1x, p1y) = polar(60, R * 0.42), polar(60, R * 0.86)
-    for (qx, qy) in ((p0x, p0y), (p1x, p1y)):
-        bar(px, qx, qy, qx + 4 * nx, qy + 4 * ny, 0.6, [6, 8])
-    gx0, gy0 = p0x + 5 * nx, p0y + 5 * ny
-    gx1, gy1 = p1x + 5 * nx, p1y + 5 * ny
-    bar(px, gx0, gy0, gx1, gy1, 1.2, [6, 6, 8])
-    for f in (0.3, 0.7):                              # the grip's turned rings
-        x, y = gx0 + (gx1 - gx0) * f, gy0 + (gy1 - gy0) * f
-        bar(px, x - 1.5 * nx, y - 1.5 * ny, x + 1.5 * nx, y + 1.5 * ny, 0.4, [8])
-    # the two spokes, the right one lit, and the brace between them
-    for a in (60, 120):
-        x1, y1 = polar(a, R)
-        bar(px, cx, cy, x1, y1, 1.0, [14, 6] if a == 60 else [6, 8])
-    for k in range(300):
-        a = 62 + k * 56 / 300.0
-        dot(a, R * 0.56, 14 if a < 90 else 6)
-        dot(a, R * 0.56 + 1, 6)
-    # the limb: brass, with the silver scale along its inner face
-    for k in range(700):
-        a = 57 + k * 66 / 700.0
+    # the spokes, stopping short of the arc so the brass stands on its own
+    for a in (57, 123):
+        x1, y1 = polar(a, R - 2)
+        line(px, cx, cy, x1, y1, 6)
+    # the arc: its face yellow, its rim brown beneath
+    for k in range(400):
+        a = 55 + k * 70 / 400.0
+        dot(a, R, 14)
         dot(a, R + 1, 6)
-        dot(a, R, 14 if a < 100 else 6)
-        dot(a, R - 1, 7)
-        dot(a, R - 2, 7)
-    for d in range(0, 61, 5):
-        a = 60 + d
-        dot(a, R - 2, 0)
-        dot(a, R - 1, 0 if d % 10 == 0 else 8)
-        if d % 10 == 0:                  # the tens stand out past the limb
-            dot(a, R + 2, 15)
-            dot(a, R + 3, 7)
-    # the index arm: silver, its lit edge white, past the scale to the vernier
-    ia = 78
-    x1, y1 = polar(ia, R + 2)
-    bar(px, cx, cy, x1, y1, 0.8, [15, 7])
-    vx, vy = polar(ia, R)
+    # the ticks, every ten degrees, a black step inside the brass
+    for d in range(60, 121, 10):
+        dot(d, R - 2, 15)
+        dot(d, R - 3, 7)
+    # the index arm, from the pivot past the arc to its vernier
+    ia = 80
+    x1, y1 = polar(ia, R + 1)
+    line(px, cx, cy, x1, y1, 15)
+    vx, vy = polar(ia, R + 2)
     vx, vy = int(round(vx)), int(round(vy))
-    for y in range(vy - 1, vy + 2):
-        for x in range(vx - 2, vx + 3):
-            px.set(x, y, 15 if y == vy - 1 else 7 if x < vx + 2 else 8)
-    px.rect(vx + 3, vy + 2, vx + 4, vy + 3, 14)     # the clamp screw
-    px.set(vx, vy + 2, 0)                          # the vernier's zero
-    # the index mirror, upright on the arm's head at the pivot, in its frame
-    px.rect(cx - 2, cy - 5, cx + 2, cy - 5, 6)
-    px.rect(cx - 2, cy - 4, cx + 2, cy - 1, 8)
-    px.rect(cx - 1, cy - 4, cx + 1, cy - 2, 11)
-    px.set(cx - 1, cy - 3, 3)
-    px.set(cx + 1, cy - 4, 15)
+    px.rect(vx - 1, vy, vx + 1, vy, 7)
+    # the index mirror at the pivot, and the pivot's pin
+    px.rect(cx - 1, cy - 2, cx + 1, cy - 1, 11)
+    px.set(cx + 1, cy - 2, 15)
     px.set(cx, cy, 15)
-    px.set(cx + 1, cy, 14)
-    # the horizon mirror on the left spoke: the near half silvered, the far
-    # half clear glass the horizon is seen through
-    hx, hy = polar(120, R * 0.40)
-    hx, hy = int(round(hx)), int(round(hy))
-    px.rect(hx - 2, hy - 3, hx + 1, hy + 1, 8)
-    px.rect(hx - 1, hy - 2, hx - 1, hy, 11)
-    px.rect(hx, hy - 2, hx, hy, 1)
-    px.set(hx - 1, hy - 2, 15)
-    # the telescope, a tube across the frame aimed at the horizon mirror:
-    # eyepiece at the right, the wider objective ring by the glass
-    ex, ey = polar(60, R * 0.40)
-    ox_, oy_ = hx + 3, hy - 1
-    ux, uy = ex - ox_, ey - 1 - oy_
-    n = math.hypot(ux, uy)
-    ux, uy = ux / n, uy / n
-    bar(px, ox_ + 2 * ux, oy_ + 2 * uy, ex - 1 * ux, ey - 1 - uy, 1.0, [15, 7, 8])
-    bar(px, ox_, oy_, ox_ + 2 * ux, oy_ + 2 * uy, 1.5, [14, 6, 6])
-    bar(px, ex - 1 * ux, ey - 1 - uy, ex + 2 * ux, ey - 1 + 2 * uy, 0.7, [7, 8])
+    # the telescope, clear of the index arm: a grey tube, its lit top
+    # white, the eyepiece a dark stub on the left, the objective brass
+    ty = cy + 9
+    for x in range(cx - 9, cx - 2):
+        px.set(x, ty, 15 if x > cx - 8 else 7)
+        px.set(x, ty + 1, 7)
+    px.rect(cx - 11, ty, cx - 10, ty + 1, 8)
+    px.rect(cx - 2, ty - 1, cx - 2, ty + 2, 14)
 
 
 def sea(cv, top, rows, sun_x):
@@ -197,34 +163,29 @@ def build():
         cv.set(x, r, ch, fg, 0)
     for x in range(80):
         cv.set(x, horizon, "▄", 1, 0)
-    sea(cv, horizon + 1, 4, 70)
+    sea(cv, horizon + 1, 4, SUN_X)
     # the instrument stands in front of the water: the horizon and the
     # swell behind it are left dark so its frame reads against them
     for r in range(horizon, horizon + 5):
         for x in range(0, 24 - (r - horizon)):
             cv.set(x, r, " ", 7, 0)
     px = Pixels(2 * H)
-    sextant(px, 11, 6, 18, 0)
+    sextant(px, 12, 4, 20)
     compose(cv, px)
     # the name: HOLLOW beside the instrument, SEXTANT across the screen
     tp = Ink(H)
     _, w = layout(GLASS_FONT, "HOLLOW", gap=1)
-    draw(tp, GLASS_FONT, "HOLLOW", 80 - w, 2, GLASS, gap=1)
+    draw(tp, GLASS_FONT, "HOLLOW", 79 - w, 2, GLASS, gap=1)      # clear of the last column
     _, w = layout(GLASS_FONT, "SEXTANT", gap=2)
     draw(tp, GLASS_FONT, "SEXTANT", (80 - w) // 2, 28, GLASS, gap=2)
     compose_ink(cv, tp)
     report_clashes("16-hollow-sextant-logo")
     cv.ctext(0, "-  t h e  -", 3, 0, 26, 80)
-    # the sun going down on the horizon, the sight the sextant is taking:
-    # the top of its disc above the sea, its glow in the haze either side
-    for x in range(60, 80):
-        if cv.get(x, horizon - 1).ch == " " and h2(x, horizon - 1, 66) < 0.8 - abs(x - 70) / 12.0:
-            cv.set(x, horizon - 1, "░", 6, 0)
-    for (x, ch, fg) in ((67, "▐", 6), (68, "█", 14), (69, "█", 15), (70, "█", 15), (71, "█", 15), (72, "█", 14),
-                        (73, "▌", 6)):
-        cv.set(x, horizon - 1, ch, fg, 0)
-    for x in range(65, 76):
-        cv.set(x, horizon, "▀", 14 if 67 < x < 73 else 6, 1 if 66 < x < 74 else 0)
+    # the sun going down, the sight the sextant is taking: half its disc
+    # sunk in the sea, well along from the W so the letters' feet stay dark
+    for x in range(SUN_X - 4, SUN_X + 5):
+        d = abs(x - SUN_X)
+        cv.set(x, horizon, "▀", 15 if d < 2 else 14 if d < 4 else 6, 1)
     # the particulars, two lines at the foot
     cv.ctext(22, "home board of velmora magazine  ·  dial 0632 960417  ·  2400 baud  ·  24 hrs", 11)
     cv.ctext(23, "quiet kiln · brass lotus · files  ·  new callers: log on as NEW", 3, 0, 2, 68)

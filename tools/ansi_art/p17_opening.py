@@ -10,18 +10,41 @@ from common import finish
 from ansiart import Canvas, Overlay, encode
 from lettering import Look, draw, layout
 from sprites import Ink, compose
-from p13_velmora_logo import VELMORA
+from p13_velmora_logo import VELMORA as HOUSE
+
+# The house V closes its two strokes into one block at mid height, and in
+# the blue lower half that block reads as a cross-bar; here the strokes stay
+# apart down to a narrow point, so the letter reads as a V at any shade.
+VELMORA = dict(HOUSE)
+VELMORA["V"] = [
+    "w##.....###",
+    "###.....###",
+    "###.....###",
+    "###.....###",
+    ".###...###.",
+    ".###...###.",
+    ".###...###.",
+    ".###...###.",
+    "..###.###..",
+    "..###.###..",
+    "..###.###..",
+    "...##.##...",
+    "...##.##...",
+    "....###....",
+    "....###....",
+    ".....#.....",
+]
 
 # The dusk above the title, one look per text row, and where its stars are.
 DUSK = [("▓", 1, 0), ("▓", 1, 0), ("▒", 1, 0), ("▒", 1, 0), ("░", 1, 0), ("░", 1, 0)]
-STARS = [(6, 7, "·"), (1, 9, "·"), (79, 8, "·"), (78, 11, "·"), (0, 12, "∙"), (77, 5, "∙"), (29, 6, "·")]
+STARS = [(77, 5, "∙"), (29, 6, "·")]
 
 # The house letters in pewter going down into the dusk: white at the top,
 # grey, then the blue of the evening at the feet, no hard horizon across
 # them, so the word stands as one word over its reflection.
 TITLE = Look(
     band=[15, 15, 15, 15, 7, 7, 7, 7, 7, 8, 8, 9, 9, 1, 1, 1],
-    rim=[15, 15, 15, 15, 15, 15, 7, 7, 7, 7, 7, 9, 9, 9, 9, 9],
+    rim=[15, 15, 15, 15, 15, 15, 7, 7, 7, 7, 7, 9, 9, 1, 1, 1],
     deep=[7, 7, 7, 7, 8, 8, 8, 8, 8, 8, 8, 1, 1, 1, 1, 1],
     glint=15,
     shadow=0,
@@ -29,15 +52,17 @@ TITLE = Look(
 )
 TOP = 2           # the title's top pixel row: text rows 1 to 8
 
-# The word in the still water under it: upside down, squashed to five rows,
-# darker row by row, each row pushed a column left or right by the swell and
-# broken where a ripple crosses it (a space in these strings, drawn by eye).
+# The word in the still water under it: upside down, squashed to five rows
+# of thin solid streaks with black water between them, the blue feet nearest
+# and the pewter tops furthest and darkest, each row pushed a column left or
+# right by the swell and broken where a ripple crosses it (a space in these
+# strings, drawn by eye).
 WATER = [
-    (14, 0, "▒", 3, "................ ...........................  ........................ ......."),
-    (11, 1, "░", 3, "..........  ............. ............  ............... ........  ..........  ..."),
-    (8, -1, "▒", 1, "...... .......   ........... .....   ........... ....   ..........  ...... ....."),
-    (5, 1, "░", 1, ".. ....   .....  ....  .......   .... ...    .....  ...... ...   ....  ..  ...."),
-    (2, 0, "░", 8, ".   ..    ..  .   ...    .  ..     ..   .    ...     .  ..    .   ..     .  . "),
+    (14, 0, "▀", 9, "................ ...........................  ........................ ......."),
+    (11, 1, "▀", 1, "..........  ............. ............  ............... ........  ..........  ..."),
+    (8, -1, "▀", 7, "...... .......   ........... .....   ........... ....   ..........  ...... ....."),
+    (5, 1, "▀", 8, ".. ....   .....  ....  .......   .... ...    .....  ...... ...   ....  ..  ...."),
+    (2, 0, "▀", 8, ".   ..    ..  .   ...    .  ..     ..   .    ...     .  ..    .   ..     .  . "),
 ]
 
 

@@ -118,6 +118,17 @@ def build():
     tp = Ink(9)
     draw(tp, HAND, "goodbye", (80 - w) // 2, 0, LANTERN, gap=1)
     compose_ink(cv, tp, oy=8)
+    # the brush leaves a dither where the bowls turn up on the right; lay
+    # those corners in the same brown over red as the left side of the bowls,
+    # and drop the last fleck of dark red the g's tail leaves under the line
+    for x in range(80):
+        c = cv.get(x, 13)
+        if (c.ch, c.fg, c.bg) == ("▓", 6, 4):
+            cv.set(x, 13, "▀", 6, 4)
+        for r in range(15, 17):
+            c = cv.get(x, r)
+            if (c.ch, c.fg) == ("▒", 4):
+                cv.set(x, r, " ", 7, 0)
     for x in range(4, 76):
         d = abs(x - 40) / 36.0
         if cv.get(x, 17).ch == " ":
