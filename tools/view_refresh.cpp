@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/prctl.h>
 #include <sys/signalfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,6 +79,7 @@ int ShowAgainOnRebuild(const std::vector<fs::path>& files, const std::function<i
     sigprocmask(SIG_SETMASK, &oldMask, nullptr);
   };
 
+  const pid_t parent = getpid();
   for (;;) {
     const pid_t child = fork();
     if (child < 0) {
@@ -88,6 +90,10 @@ int ShowAgainOnRebuild(const std::vector<fs::path>& files, const std::function<i
     if (child == 0) {
       for (auto& [signal, action] : found) sigaction(signal, &action, nullptr);
       sigprocmask(SIG_SETMASK, &oldMask, nullptr);
+      // The view goes with this process, however it ends (SIGKILL too), as
+      // an end signal ends it: the display is given back whole.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != parent) std::exit(128 + SIGTERM);
       std::exit(show());
     }
     viewer.store(child);

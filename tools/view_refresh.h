@@ -9,7 +9,8 @@
 // display is given back whole) and starts the view again on the new files.
 // When the view ends by itself (Enter or Esc, the end of a key script),
 // this process ends with its status. An end signal sent to this process is
-// passed on to the view, and this process then ends with the view's status.
+// passed on to the view, and this process then ends with the view's status;
+// should this process be killed outright, the view is ended all the same.
 #pragma once
 
 #include <filesystem>

@@ -182,5 +182,20 @@ TEST_F(StarterIssue, AViewShowsItsTextAgainWhenTheIssueIsRebuilt) {
   ExpectTerminalAsBefore(run);
 }
 
+// vlma1-inspect shows its view from a child process; killed outright, it
+// takes the view with it, which gives the terminal back.
+TEST_F(StarterIssue, AViewEndsWithTheToolEvenWhenTheToolIsKilled) {
+  TerminalRun run({"view", "poems", "3", issue_.string()}, 80, 25, {}, Launch{VLMA1_INSPECT_TOOL});
+  ASSERT_TRUE(run.Start()) << run.Diagnosis();
+  ASSERT_TRUE(Poll([&] { return run.Capture().find("Slot: entry 3 of the Poetry 1 menu") != std::string::npos; })) << run.Capture();
+  const pid_t tool = run.Pid();
+  pid_t view = 0;
+  std::ifstream(fs::path("/proc") / std::to_string(tool) / "task" / std::to_string(tool) / "children") >> view;
+  ASSERT_GT(view, 0);
+  ASSERT_EQ(kill(tool, SIGKILL), 0);
+  EXPECT_TRUE(Poll([&] { return kill(view, 0) != 0; })) << "the view outlived the tool";
+  EXPECT_TRUE(Poll([&] { return run.Query("#{alternate_on}") == "0"; })) << "the terminal was not given back";
+}
+
 }  // namespace
 }  // namespace vlma1::testing
